@@ -1,0 +1,26 @@
+# No fused multiply-add anywhere: the circuit model and the oversampler must
+# round exactly as the reference renders do, whatever -march a packager adds.
+add_compile_options(-ffp-contract=off)
+
+# Warnings for our own sources only; JUCE's headers come in as system headers.
+add_library(tarnhowl_warnings INTERFACE)
+target_compile_options(tarnhowl_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align -Wunused -Wnull-dereference
+    -Wdouble-promotion -Wformat=2 -Werror)
+
+# Applies the warnings to the given source files (not to the JUCE module
+# sources that the same targets compile).
+function(tarnhowl_own_sources)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS
+        "-Wall;-Wextra;-Wpedantic;-Wshadow;-Wconversion;-Wsign-conversion;-Wnon-virtual-dtor;-Woverloaded-virtual;-Wcast-align;-Wunused;-Wnull-dereference;-Wdouble-promotion;-Wformat=2;-Werror")
+endfunction()
+
+# Compile definitions and include paths of a JUCE-based target, for a program
+# that links that target's static library and must see the same configuration.
+function(tarnhowl_use_juce_library consumer library)
+    target_link_libraries(${consumer} PRIVATE ${library})
+    target_compile_definitions(${consumer} PRIVATE $<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>)
+    target_include_directories(${consumer} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
+    target_compile_options(${consumer} PRIVATE $<TARGET_PROPERTY:${library},COMPILE_OPTIONS>)
+endfunction()

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "PresetManager.h"
+#include "dsp/ToneControl.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class Tarnhowl2Processor : public juce::AudioProcessor,
+                           private juce::AsyncUpdater
+{
+public:
+    Tarnhowl2Processor();
+    ~Tarnhowl2Processor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorValueTreeState apvts;
+    PresetManager presetManager;
+
+private:
+    void handleAsyncUpdate() override;
+    void applyOversamplingFactor (int index);
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> levelGain { 0.0f };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bypassGain { 0.0f };
+    int lastBypassMode = 0;
+    juce::AudioBuffer<float> dryBuffer;
+    ToneControl toneControl;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> toneSmoothed { 0.5f };
+    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 3> oversamplers;
+    int currentOversamplingIndex = 0;
+    int currentDiodeMode = 0;
+    int currentProgram = 0;
+    double hostSampleRate = 44100.0;
+    int maxBlockSize = 0;
+    std::atomic<int> pendingLatencySamples { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnhowl2Processor)
+};

@@ -1,0 +1,183 @@
+#include "PresetManager.h"
+
+namespace
+{
+    struct FactoryPresetRow
+    {
+        const char* name;
+        const char* category;
+        float drive, tone, level;
+        int diodeMode, oversampling, bypassMode;
+    };
+
+    constexpr FactoryPresetRow kFactoryPresets[] = {
+        { "Clean Boost", "Vintage", 0.10f, 0.55f, 0.70f, 0, 0, 0 },
+        { "Mild Drive",  "Vintage", 0.40f, 0.55f, 0.55f, 0, 0, 0 },
+        { "Full Brakka", "Vintage", 0.85f, 0.65f, 0.50f, 0, 1, 0 },
+        { "Clean Boost", "Modern",  0.12f, 0.60f, 0.65f, 1, 0, 0 },
+        { "Mild Drive",  "Modern",  0.45f, 0.60f, 0.50f, 1, 0, 0 },
+        { "Full Brakka", "Modern",  0.90f, 0.70f, 0.45f, 1, 1, 0 },
+        { "Clean Boost", "Open",    0.15f, 0.50f, 0.65f, 2, 0, 0 },
+        { "Mild Drive",  "Open",    0.50f, 0.55f, 0.55f, 2, 0, 0 },
+        { "Full Brakka", "Open",    0.95f, 0.60f, 0.50f, 2, 1, 0 },
+    };
+
+    // What a saved preset stores; "bypass" is deliberately not among them.
+    const juce::StringArray kPresetParamIDs { "drive", "tone", "level", "diodeMode", "oversampling", "bypassMode" };
+
+    const juce::String kDefaultPresetName { "Mild Drive" };
+    const juce::String kDefaultPresetCategory { "Vintage" };
+}
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
+    : apvts (state)
+{
+    for (const auto& row : kFactoryPresets)
+    {
+        Preset preset;
+        preset.name = row.name;
+        preset.category = row.category;
+        preset.isFactory = true;
+        preset.values = { { "drive", row.drive },
+                          { "tone", row.tone },
+                          { "level", row.level },
+                          { "diodeMode", static_cast<float> (row.diodeMode) },
+                          { "oversampling", static_cast<float> (row.oversampling) },
+                          { "bypassMode", static_cast<float> (row.bypassMode) } };
+        presets.push_back (std::move (preset));
+    }
+
+    numFactoryPresets = static_cast<int> (presets.size());
+
+    loadUserPresetsFromDisk();
+
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        if (presets[i].category == kDefaultPresetCategory && presets[i].name == kDefaultPresetName)
+        {
+            currentPreset = static_cast<int> (i);
+            applyPreset (presets[i]);
+            break;
+        }
+    }
+}
+
+void PresetManager::applyPreset (const Preset& preset)
+{
+    for (const auto& [id, value] : preset.values)
+        if (auto* parameter = apvts.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void PresetManager::loadPreset (int index)
+{
+    if (index < 0 || index >= static_cast<int> (presets.size()))
+        return;
+
+    currentPreset = index;
+    applyPreset (presets[static_cast<size_t> (index)]);
+}
+
+void PresetManager::loadFactoryPreset (int index)
+{
+    if (index < 0 || index >= numFactoryPresets)
+        return;
+
+    currentPreset = index;
+    applyPreset (presets[static_cast<size_t> (index)]);
+}
+
+void PresetManager::savePreset (const juce::String& name)
+{
+    Preset preset;
+    preset.name = name;
+
+    for (const auto& id : kPresetParamIDs)
+        if (auto* raw = apvts.getRawParameterValue (id))
+            preset.values[id] = raw->load();
+
+    for (size_t i = static_cast<size_t> (numFactoryPresets); i < presets.size(); ++i)
+    {
+        if (presets[i].name == name)
+        {
+            presets[i] = std::move (preset);
+            currentPreset = static_cast<int> (i);
+            saveToDisk();
+            return;
+        }
+    }
+
+    presets.push_back (std::move (preset));
+    currentPreset = static_cast<int> (presets.size()) - 1;
+    saveToDisk();
+}
+
+void PresetManager::deletePreset (int index)
+{
+    if (index < numFactoryPresets || index >= static_cast<int> (presets.size()))
+        return;
+
+    presets.erase (presets.begin() + index);
+    currentPreset = numFactoryPresets > 0 ? numFactoryPresets - 1 : 0;
+    saveToDisk();
+}
+
+juce::File PresetManager::getPresetsFile() const
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                      .getChildFile ("Kelvara/Tarnhowl2");
+    folder.createDirectory();
+    return folder.getChildFile ("presets.xml");
+}
+
+void PresetManager::saveToDisk() const
+{
+    juce::XmlElement root ("Presets");
+
+    for (const auto& preset : presets)
+    {
+        if (preset.isFactory)
+            continue;
+
+        auto* presetElement = root.createNewChildElement ("Preset");
+        presetElement->setAttribute ("name", preset.name);
+
+        for (const auto& [id, value] : preset.values)
+        {
+            auto* param = presetElement->createNewChildElement ("Param");
+            param->setAttribute ("id", id);
+            param->setAttribute ("value", static_cast<double> (value));
+        }
+    }
+
+    root.writeTo (getPresetsFile());
+}
+
+void PresetManager::loadUserPresetsFromDisk()
+{
+    const auto file = getPresetsFile();
+
+    if (! file.existsAsFile())
+        return;
+
+    const auto root = juce::XmlDocument (file).getDocumentElement();
+
+    if (root == nullptr || root->getTagName() != "Presets")
+        return;
+
+    // Tags are compared exactly: XmlElement::hasTagName would ignore case.
+    for (auto* presetElement : root->getChildIterator())
+    {
+        if (presetElement->getTagName() != "Preset")
+            continue;
+
+        Preset preset;
+        preset.name = presetElement->getStringAttribute ("name");
+
+        for (auto* param : presetElement->getChildIterator())
+            if (param->getTagName() == "Param")
+                preset.values[param->getStringAttribute ("id")] = static_cast<float> (param->getDoubleAttribute ("value"));
+
+        presets.push_back (std::move (preset));
+    }
+}

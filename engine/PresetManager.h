@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <vector>
+
+// The processor's presets: the nine factory presets first, then the user
+// presets of presets.xml. Applies presets to the parameter tree and keeps the
+// user presets file up to date. Holds no lock: one caller at a time.
+class PresetManager
+{
+public:
+    struct Preset
+    {
+        juce::String name;
+        juce::String category;
+        std::map<juce::String, float> values;
+        bool isFactory = false;
+    };
+
+    explicit PresetManager (juce::AudioProcessorValueTreeState& state);
+
+    void loadPreset (int index);
+    void loadFactoryPreset (int index);
+    void savePreset (const juce::String& name);
+    void deletePreset (int index);
+
+    void saveToDisk() const;
+    juce::File getPresetsFile() const;
+
+    juce::AudioProcessorValueTreeState& apvts;
+    std::vector<Preset> presets;
+    int currentPreset = 0;
+    int numFactoryPresets = 0;
+
+    void applyPreset (const Preset& preset);
+
+private:
+    void loadUserPresetsFromDisk();
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};
