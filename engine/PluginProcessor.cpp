@@ -1,12 +1,41 @@
 #include "PluginProcessor.h"
 
 #include "ParameterLayout.h"
+#include "dsp/ClippingStage.h"
+#include "dsp/OutputStage.h"
 
 #include <cmath>
+#include <set>
 
 namespace
 {
-    constexpr int kNumOversamplers = 3;
+    constexpr size_t kNumOversamplers = 3;
+
+    // The soft footswitch crossfade: 5 ms, held as a float on purpose (the
+    // widened value gives 239 samples at 48 kHz, as the pedal always had).
+    constexpr float kBypassRampSeconds = 0.005f;
+    constexpr double kLevelRampSeconds = 0.05;
+    constexpr double kToneRampSeconds = 0.05;
+
+    int choiceIndex (const std::atomic<float>& raw) noexcept
+    {
+        return static_cast<int> (raw.load());
+    }
+
+    bool isOn (const std::atomic<float>& raw) noexcept
+    {
+        return raw.load() > 0.5f;
+    }
+
+    float unitClamped (float value) noexcept
+    {
+        return juce::jlimit (0.0f, 1.0f, value);
+    }
+
+    int rampSteps (double seconds, double rate) noexcept
+    {
+        return static_cast<int> (std::floor (seconds * rate));
+    }
 }
 
 Tarnhowl2Processor::Tarnhowl2Processor()
@@ -14,7 +43,11 @@ Tarnhowl2Processor::Tarnhowl2Processor()
                                 .withInput ("Input", juce::AudioChannelSet::mono(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "Parameters", createParameterLayout()),
-      presetManager (apvts)
+      presetManager (apvts),
+      parameters { apvts.getRawParameterValue ("drive"), apvts.getRawParameterValue ("tone"),
+                   apvts.getRawParameterValue ("level"), apvts.getRawParameterValue ("bypass"),
+                   apvts.getRawParameterValue ("bypassMode"), apvts.getRawParameterValue ("oversampling"),
+                   apvts.getRawParameterValue ("diodeMode") }
 {
 }
 
@@ -30,6 +63,17 @@ void Tarnhowl2Processor::prepareToPlay (double sampleRate, int maximumExpectedSa
     hostSampleRate = sampleRate;
     maxBlockSize = maximumExpectedSamplesPerBlock;
 
+    const float drive = parameters.drive->load();
+    const float tone = parameters.tone->load();
+    const float level = parameters.level->load();
+
+    levelGain.setCurrentAndTargetValue (level);
+    toneSmoothed.setTargetValue (unitClamped (tone));
+
+    clippingStage = std::make_unique<ClippingStage>();
+    outputStage = std::make_unique<OutputStage>();
+    clippingStage->setDrive (drive);
+
     for (size_t index = 0; index < kNumOversamplers; ++index)
     {
         oversamplers[index] = std::make_unique<juce::dsp::Oversampling<float>> (
@@ -38,12 +82,43 @@ void Tarnhowl2Processor::prepareToPlay (double sampleRate, int maximumExpectedSa
         oversamplers[index]->reset();
     }
 
-    currentOversamplingIndex = static_cast<int> (apvts.getRawParameterValue ("oversampling")->load());
+    currentOversamplingIndex = choiceIndex (*parameters.oversampling);
     applyOversamplingFactor (currentOversamplingIndex);
+
+    currentDiodeMode = choiceIndex (*parameters.diodeMode);
+    clippingStage->setDiodeMode (currentDiodeMode);
+
+    dryBuffer.setSize (1, maximumExpectedSamplesPerBlock, false, false, true);
+
+    lastBypassMode = choiceIndex (*parameters.bypassMode);
+    bypassGain.reset (bypassRampSteps (lastBypassMode));
+    bypassGain.setCurrentAndTargetValue (isOn (*parameters.bypass) ? 0.0f : 1.0f);
+}
+
+int Tarnhowl2Processor::bypassRampSteps (int bypassMode) const noexcept
+{
+    return bypassMode == 0 ? rampSteps (static_cast<double> (kBypassRampSeconds), hostSampleRate) : 0;
 }
 
 void Tarnhowl2Processor::applyOversamplingFactor (int index)
 {
+    const double osRate = static_cast<double> (1 << (index + 1)) * hostSampleRate;
+
+    // The level ramp stops where it stands; the tone ramp jumps to its end.
+    levelGain.setCurrentAndTargetValue (levelGain.getCurrentValue());
+    levelGain.reset (rampSteps (kLevelRampSeconds, osRate));
+
+    toneControl.prepare (osRate);
+    toneSmoothed.reset (rampSteps (kToneRampSeconds, osRate));
+    toneControl.setTone (toneSmoothed.getCurrentValue());
+    toneControl.reset();
+
+    if (clippingStage != nullptr)
+        clippingStage->prepare (osRate);
+
+    if (outputStage != nullptr)
+        outputStage->prepare (osRate);
+
     int latency = 0;
 
     if (auto& oversampler = oversamplers[static_cast<size_t> (index)])
@@ -58,6 +133,9 @@ void Tarnhowl2Processor::applyOversamplingFactor (int index)
 
 void Tarnhowl2Processor::releaseResources()
 {
+    clippingStage.reset();
+    outputStage.reset();
+
     for (auto& oversampler : oversamplers)
         oversampler.reset();
 }
@@ -66,8 +144,134 @@ void Tarnhowl2Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 {
     juce::ScopedNoDenormals noDenormals;
 
+    const int numSamples = buffer.getNumSamples();
+
+    // A host must prepare us first and never send more than it announced;
+    // should one do so anyway, stay within our buffers instead of writing
+    // past them.
+    const bool prepared = clippingStage != nullptr && outputStage != nullptr && maxBlockSize > 0;
+    jassert (prepared);
+    jassert (numSamples <= maxBlockSize);
+    jassert (buffer.getNumChannels() > 0);
+
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    if (! prepared)
+    {
+        copyChannelZeroToOthers (buffer, numSamples);
+        return;
+    }
+
+    if (numSamples > maxBlockSize)
+    {
+        for (int start = 0; start < numSamples; start += maxBlockSize)
+        {
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                           start, std::min (maxBlockSize, numSamples - start));
+            processChain (part);
+        }
+        return;
+    }
+
+    processChain (buffer);
+}
+
+void Tarnhowl2Processor::processChain (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+
+    if (n > 0)
+        dryBuffer.copyFrom (0, 0, buffer, 0, 0, n);
+
+    const int bypassMode = choiceIndex (*parameters.bypassMode);
+
+    if (bypassMode != lastBypassMode)
+    {
+        // A crossfade in progress stops where it is and goes on with the new length.
+        lastBypassMode = bypassMode;
+        bypassGain.setCurrentAndTargetValue (bypassGain.getCurrentValue());
+        bypassGain.reset (bypassRampSteps (bypassMode));
+    }
+
+    bypassGain.setTargetValue (isOn (*parameters.bypass) ? 0.0f : 1.0f);
+
+    if (! bypassGain.isSmoothing() && bypassGain.getCurrentValue() == 0.0f)
+    {
+        // Fully bypassed: the input as it arrived, and nothing of the circuit moves.
+        if (n > 0)
+            buffer.copyFrom (0, 0, dryBuffer, 0, 0, n);
+
+        copyChannelZeroToOthers (buffer, n);
+        return;
+    }
+
+    const int oversamplingIndex = choiceIndex (*parameters.oversampling);
+
+    if (oversamplingIndex != currentOversamplingIndex)
+    {
+        currentOversamplingIndex = oversamplingIndex;
+        applyOversamplingFactor (oversamplingIndex);
+    }
+
+    const int diodeMode = choiceIndex (*parameters.diodeMode);
+
+    if (diodeMode != currentDiodeMode)
+    {
+        currentDiodeMode = diodeMode;
+        clippingStage->setDiodeMode (diodeMode);
+    }
+
+    clippingStage->setDrive (parameters.drive->load());
+    levelGain.setTargetValue (parameters.level->load());
+    toneSmoothed.setTargetValue (unitClamped (parameters.tone->load()));
+
+    if (n == 0)
+        return;
+
+    auto& oversampler = *oversamplers[static_cast<size_t> (currentOversamplingIndex)];
+    juce::dsp::AudioBlock<float> hostBlock (buffer.getArrayOfWritePointers(), 1, static_cast<size_t> (n));
+    auto upsampled = oversampler.processSamplesUp (hostBlock);
+
+    float* wet = upsampled.getChannelPointer (0);
+    const int numUpsampled = static_cast<int> (upsampled.getNumSamples());
+
+    for (int i = 0; i < numUpsampled; ++i)
+        wet[i] = clippingStage->processSample (wet[i]);
+
+    if (numUpsampled > 0)
+    {
+        // Tone coefficients follow the ramp once per block, from its value at the block's start.
+        if (toneSmoothed.isSmoothing())
+        {
+            toneControl.setTone (toneSmoothed.getCurrentValue());
+            toneSmoothed.skip (numUpsampled);
+        }
+
+        toneControl.process (&wet, 1, numUpsampled);
+    }
+
+    for (int i = 0; i < numUpsampled; ++i)
+        wet[i] = outputStage->processSample (wet[i], levelGain.getNextValue());
+
+    oversampler.processSamplesDown (hostBlock);
+
+    float* out = buffer.getWritePointer (0);
+    const float* dry = dryBuffer.getReadPointer (0);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float b = bypassGain.getNextValue();
+        out[i] = b * out[i] + (1.0f - b) * dry[i];
+    }
+
+    copyChannelZeroToOthers (buffer, n);
+}
+
+void Tarnhowl2Processor::copyChannelZeroToOthers (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
     for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
-        buffer.copyFrom (channel, 0, buffer, 0, 0, buffer.getNumSamples());
+        buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
 }
 
 void Tarnhowl2Processor::handleAsyncUpdate()

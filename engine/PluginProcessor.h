@@ -3,6 +3,9 @@
 #include "PresetManager.h"
 #include "dsp/ToneControl.h"
 
+class ClippingStage;
+class OutputStage;
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -47,6 +50,9 @@ public:
 private:
     void handleAsyncUpdate() override;
     void applyOversamplingFactor (int index);
+    void processChain (juce::AudioBuffer<float>& buffer) noexcept;
+    int bypassRampSteps (int bypassMode) const noexcept;
+    static void copyChannelZeroToOthers (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> levelGain { 0.0f };
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bypassGain { 0.0f };
@@ -54,6 +60,8 @@ private:
     juce::AudioBuffer<float> dryBuffer;
     ToneControl toneControl;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> toneSmoothed { 0.5f };
+    std::unique_ptr<ClippingStage> clippingStage;
+    std::unique_ptr<OutputStage> outputStage;
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 3> oversamplers;
     int currentOversamplingIndex = 0;
     int currentDiodeMode = 0;
@@ -61,6 +69,19 @@ private:
     double hostSampleRate = 44100.0;
     int maxBlockSize = 0;
     std::atomic<int> pendingLatencySamples { 0 };
+
+    // The tree's raw-value atomics, looked up once so that a block only loads them.
+    struct RawParameters
+    {
+        std::atomic<float>* drive;
+        std::atomic<float>* tone;
+        std::atomic<float>* level;
+        std::atomic<float>* bypass;
+        std::atomic<float>* bypassMode;
+        std::atomic<float>* oversampling;
+        std::atomic<float>* diodeMode;
+    };
+    const RawParameters parameters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnhowl2Processor)
 };

@@ -1,0 +1,375 @@
+// Behaviour of the processing chain: bypass, oversampling and voice changes,
+// latency, channel handling and parameter limits.
+
+#include "helpers/MessagePump.h"
+#include "helpers/ProcessorDriver.h"
+
+#include "engine/dsp/ClippingStage.h"
+#include "engine/dsp/OutputStage.h"
+#include "engine/dsp/ToneControl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using testing_helpers::renderBlocks;
+using testing_helpers::setRaw;
+
+namespace
+{
+    constexpr double kPi = 3.141592653589793;
+
+    // A plucked note: decaying harmonics of 196 Hz.
+    std::vector<float> pluck (double rate, int numSamples)
+    {
+        std::vector<float> x (static_cast<size_t> (numSamples));
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const double t = n / rate;
+            double sum = 0.0;
+            for (int k = 1; k <= 8; ++k)
+                sum += (1.0 / k) * std::exp (-t * (1.0 + 0.4 * k)) * std::sin (2.0 * kPi * 196.0 * k * t);
+            x[static_cast<size_t> (n)] = static_cast<float> (0.4 * sum);
+        }
+        return x;
+    }
+
+    std::vector<float> slice (const std::vector<float>& x, size_t start, size_t length)
+    {
+        return { x.begin() + static_cast<long> (start), x.begin() + static_cast<long> (start + length) };
+    }
+
+    // One block of the given input through the processor; returns channel 0
+    // and checks that every other channel carries the same.
+    std::vector<float> processOneBlock (Tarnhowl2Processor& processor, const std::vector<float>& input)
+    {
+        return renderBlocks (processor, input, static_cast<int> (std::max<size_t> (input.size(), 1))).left;
+    }
+
+    int reportedLatency (Tarnhowl2Processor& processor)
+    {
+        testing_helpers::pumpMessages();
+        return processor.getLatencySamples();
+    }
+}
+
+TEST (ProcessingChain, HardBypassIsImmediateAndTheCircuitResumesWhereItStopped)
+{
+    constexpr int block = 256;
+    const auto input = pluck (48000.0, block * 12);
+
+    // a: engaged for blocks 0-3, bypassed 4-7, engaged again from block 8.
+    // b: never bypassed, and never sees the input of blocks 4-7.
+    Tarnhowl2Processor a, b;
+    for (auto* p : { &a, &b })
+    {
+        setRaw (*p, "bypassMode", 1.0f);
+        p->prepareToPlay (48000.0, block);
+    }
+
+    auto blockOf = [&] (int index) { return slice (input, static_cast<size_t> (index * block), block); };
+
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i)));
+
+    setRaw (a, "bypass", 1.0f);
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ (processOneBlock (a, blockOf (i)), blockOf (i)) << "block " << i << " must be the dry input";
+
+    setRaw (a, "bypass", 0.0f);
+    for (int i = 8; i < 12; ++i)
+        EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i))) << "block " << i;
+}
+
+TEST (ProcessingChain, SoftBypassFadesOverTheHostSampleCountThenBypassesFully)
+{
+    struct Case { double rate; int fadeSamples; };
+    const Case cases[] = { { 44100.0, 220 }, { 48000.0, 239 }, { 96000.0, 479 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        constexpr int block = 1024;
+        const auto input = pluck (c.rate, block * 4);
+
+        Tarnhowl2Processor processor;
+        setRaw (processor, "drive", 0.8f);
+        processor.prepareToPlay (c.rate, block);
+        processOneBlock (processor, slice (input, 0, block));
+
+        setRaw (processor, "bypass", 1.0f);
+        const auto dry = slice (input, block, block);
+        const auto fading = processOneBlock (processor, dry);
+
+        for (int i = 0; i < c.fadeSamples - 1; ++i)
+            ASSERT_NE (fading[static_cast<size_t> (i)], dry[static_cast<size_t> (i)]) << "still fading at " << i;
+        for (int i = c.fadeSamples - 1; i < block; ++i)
+            ASSERT_EQ (fading[static_cast<size_t> (i)], dry[static_cast<size_t> (i)]) << "fade over at " << i;
+
+        const auto next = slice (input, 2 * block, block);
+        EXPECT_EQ (processOneBlock (processor, next), next);
+    }
+}
+
+TEST (ProcessingChain, SwitchingToHardDuringASoftFadeCompletesItAtOnce)
+{
+    constexpr int block = 100;
+    const auto input = pluck (48000.0, block * 3);
+
+    Tarnhowl2Processor processor;
+    processor.prepareToPlay (48000.0, block);
+    processOneBlock (processor, slice (input, 0, block));
+
+    setRaw (processor, "bypass", 1.0f);
+    const auto fading = processOneBlock (processor, slice (input, block, block));
+    EXPECT_NE (fading, slice (input, block, block)) << "the soft fade lasts longer than one block";
+
+    setRaw (processor, "bypassMode", 1.0f);
+    const auto dry = slice (input, 2 * block, block);
+    EXPECT_EQ (processOneBlock (processor, dry), dry);
+}
+
+TEST (ProcessingChain, ChoicesMadeWhileBypassedApplyWhenTheEffectReturns)
+{
+    struct Case { const char* id; float value; int latencyAfter; };
+    const Case cases[] = { { "oversampling", 1.0f, 6 }, { "oversampling", 2.0f, 6 }, { "diodeMode", 2.0f, 4 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.value));
+        constexpr int block = 128;
+        const auto input = pluck (48000.0, block * 8);
+        auto blockOf = [&] (int index) { return slice (input, static_cast<size_t> (index * block), block); };
+
+        Tarnhowl2Processor a, b;
+        for (auto* p : { &a, &b })
+        {
+            setRaw (*p, "bypassMode", 1.0f);
+            p->prepareToPlay (48000.0, block);
+        }
+        EXPECT_EQ (reportedLatency (a), 4);
+
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i)));
+
+        setRaw (a, "bypass", 1.0f);
+        processOneBlock (a, blockOf (2));
+        setRaw (a, c.id, c.value);
+        processOneBlock (a, blockOf (3));
+        EXPECT_EQ (reportedLatency (a), 4) << "nothing changes while bypassed";
+
+        setRaw (a, "bypass", 0.0f);
+        setRaw (b, c.id, c.value);
+        for (int i = 4; i < 8; ++i)
+            EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i))) << "block " << i;
+
+        EXPECT_EQ (reportedLatency (a), c.latencyAfter);
+    }
+}
+
+TEST (ProcessingChain, SeveralFactorChangesBetweenMessageLoopsGiveOneLatencyReport)
+{
+    struct Counter final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override { calls += d.latencyChanged ? 1 : 0; }
+        int calls = 0;
+    } counter;
+
+    Tarnhowl2Processor processor;
+    processor.prepareToPlay (48000.0, 64);
+    EXPECT_EQ (reportedLatency (processor), 4);
+    processor.addListener (&counter);
+
+    const std::vector<float> input (64, 0.1f);
+    for (float choice : { 1.0f, 0.0f, 2.0f })
+    {
+        setRaw (processor, "oversampling", choice);
+        processOneBlock (processor, input);
+    }
+
+    EXPECT_EQ (counter.calls, 0);
+    EXPECT_EQ (reportedLatency (processor), 6);
+    EXPECT_EQ (counter.calls, 1);
+    processor.removeListener (&counter);
+}
+
+TEST (ProcessingChain, AnEmptyBlockAppliesChoicesButProcessesNothing)
+{
+    Tarnhowl2Processor processor;
+    processor.prepareToPlay (48000.0, 64);
+    EXPECT_EQ (reportedLatency (processor), 4);
+
+    setRaw (processor, "oversampling", 1.0f);
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    processor.processBlock (empty, midi);
+    EXPECT_EQ (reportedLatency (processor), 6);
+
+    // Nothing was processed, so the next block continues from a silent state.
+    Tarnhowl2Processor fresh;
+    setRaw (fresh, "oversampling", 1.0f);
+    fresh.prepareToPlay (48000.0, 64);
+    const auto input = pluck (48000.0, 64);
+    EXPECT_EQ (processOneBlock (processor, input), processOneBlock (fresh, input));
+}
+
+TEST (ProcessingChain, EveryOutputChannelCarriesChannelZero)
+{
+    for (int channels : { 1, 2, 3, 6 })
+    {
+        Tarnhowl2Processor processor;
+        processor.prepareToPlay (48000.0, 512);
+        const auto input = pluck (48000.0, 512);
+
+        juce::AudioBuffer<float> buffer (channels, 512);
+        buffer.clear();
+        buffer.copyFrom (0, 0, input.data(), 512);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+
+        for (int ch = 1; ch < channels; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (buffer.getSample (ch, i), buffer.getSample (0, i)) << channels << " channels, channel " << ch;
+
+        EXPECT_NE (std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + 512), input);
+    }
+}
+
+TEST (ProcessingChain, LevelIsUsedUnlimitedWhileDriveAndToneAreLimited)
+{
+    // Hosts can only set values inside the parameters' ranges; writing the
+    // raw atomics directly shows what the chain does with values outside them.
+    struct Case { const char* id; float outside; float inside; float outputRatio; };
+    const Case cases[] = {
+        { "drive", 1.7f, 1.0f, 1.0f },
+        { "drive", -0.5f, 0.0f, 1.0f },
+        { "tone", 1.5f, 1.0f, 1.0f },
+        { "tone", -2.0f, 0.0f, 1.0f },
+        { "level", 2.0f, 1.0f, 4.0f },     // the level law is the square of the value
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " " + juce::String (c.outside));
+        const auto input = pluck (48000.0, 6144);
+
+        auto render = [&] (float value)
+        {
+            Tarnhowl2Processor processor;
+            setRaw (processor, "level", 1.0f);
+            processor.prepareToPlay (48000.0, 512);
+            processor.apvts.getRawParameterValue (c.id)->store (value);
+            return renderBlocks (processor, input, 512).left;
+        };
+
+        const auto outside = render (c.outside);
+        const auto inside = render (c.inside);
+        double peakOutside = 0.0, peakInside = 0.0;
+        for (size_t i = 3072; i < input.size(); ++i)  // after the 50 ms level ramp
+        {
+            peakOutside = std::max (peakOutside, std::abs (static_cast<double> (outside[i])));
+            peakInside = std::max (peakInside, std::abs (static_cast<double> (inside[i])));
+        }
+
+        EXPECT_NEAR (peakOutside / peakInside, c.outputRatio, 1.0e-3);
+        if (c.outputRatio == 1.0f)
+        {
+            EXPECT_EQ (outside, inside);
+        }
+    }
+}
+
+namespace
+{
+    struct LatencyCase
+    {
+        double rate;
+        int oversamplingChoice;
+    };
+
+    class WetPathDelay : public ::testing::TestWithParam<LatencyCase> {};
+
+    // The circuit at the oversampled rate, fed the ideal oversampled sine and
+    // decimated by picking samples: the wet path without the oversampler.
+    std::vector<float> circuitWithoutOversampler (double osRate, int factor, double frequency, double amplitude, int numHostSamples)
+    {
+        ClippingStage clipping;
+        clipping.setDrive (0.4f);
+        clipping.prepare (osRate);
+        clipping.setDiodeMode (0);
+        ToneControl tone;
+        tone.prepare (osRate);
+        tone.setTone (0.55f);
+        tone.reset();
+        OutputStage output;
+        output.prepare (osRate);
+
+        std::vector<float> result (static_cast<size_t> (numHostSamples));
+        for (int n = 0; n < numHostSamples * factor; ++n)
+        {
+            float x = static_cast<float> (amplitude * std::sin (2.0 * kPi * frequency * n / osRate));
+            x = clipping.processSample (x);
+            float* channel = &x;
+            tone.process (&channel, 1, 1);
+            x = output.processSample (x, 0.55f);
+            if (n % factor == 0)
+                result[static_cast<size_t> (n / factor)] = x;
+        }
+        return result;
+    }
+}
+
+TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
+{
+    const auto [rate, choice] = GetParam();
+    const int factor = 2 << choice;
+    const int numSamples = static_cast<int> (rate * 0.25);
+    constexpr double kFrequency = 150.0;
+    constexpr double kAmplitude = 0.05;
+
+    Tarnhowl2Processor processor;
+    setRaw (processor, "oversampling", static_cast<float> (choice));
+    processor.prepareToPlay (rate, 512);
+    const int latency = reportedLatency (processor);
+
+    std::vector<float> input (static_cast<size_t> (numSamples));
+    for (int n = 0; n < numSamples; ++n)
+        input[static_cast<size_t> (n)] = static_cast<float> (kAmplitude * std::sin (2.0 * kPi * kFrequency * n / rate));
+
+    const auto wet = renderBlocks (processor, input, 512).left;
+    const auto ideal = circuitWithoutOversampler (rate * factor, factor, kFrequency, kAmplitude, numSamples);
+
+    // The lag that best aligns the two over the settled second half.
+    int bestLag = -1;
+    double bestError = 1.0e300, signal = 0.0;
+    for (int lag = 0; lag <= 16; ++lag)
+    {
+        double error = 0.0;
+        for (int n = numSamples / 2; n < numSamples; ++n)
+        {
+            const double d = wet[static_cast<size_t> (n)] - ideal[static_cast<size_t> (n - lag)];
+            error += d * d;
+            if (lag == 0)
+                signal += static_cast<double> (wet[static_cast<size_t> (n)]) * static_cast<double> (wet[static_cast<size_t> (n)]);
+        }
+        if (error < bestError)
+        {
+            bestError = error;
+            bestLag = lag;
+        }
+    }
+
+    EXPECT_LE (std::abs (bestLag - latency), 1) << "best lag " << bestLag << ", reported " << latency;
+    EXPECT_LT (bestError, 0.01 * signal) << "the two paths should agree once aligned";
+}
+
+INSTANTIATE_TEST_SUITE_P (RatesAndFactors, WetPathDelay,
+                          ::testing::Values (LatencyCase { 44100.0, 0 }, LatencyCase { 44100.0, 1 }, LatencyCase { 44100.0, 2 },
+                                             LatencyCase { 48000.0, 0 }, LatencyCase { 48000.0, 1 }, LatencyCase { 48000.0, 2 },
+                                             LatencyCase { 96000.0, 0 }, LatencyCase { 96000.0, 1 }, LatencyCase { 96000.0, 2 }),
+                          [] (const auto& paramInfo)
+                          {
+                              return std::to_string (static_cast<int> (paramInfo.param.rate)) + "Hz_"
+                                   + std::to_string (2 << paramInfo.param.oversamplingChoice) + "x";
+                          });

@@ -1,0 +1,95 @@
+// processBlock on the audio thread must neither allocate nor lock once the
+// processor is prepared and the settings stand still.
+
+#include "helpers/AllocationCounter.h"
+#include "helpers/ProcessorDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using testing_helpers::setRaw;
+
+namespace
+{
+    struct SteadyCase
+    {
+        const char* name;
+        float oversampling;
+        float bypass;        // 1 = bypassed
+        bool startFade;      // flip the footswitch just before the counted blocks
+    };
+
+    class SteadyStateProcessing : public ::testing::TestWithParam<SteadyCase> {};
+}
+
+TEST_P (SteadyStateProcessing, NeitherAllocatesNorLocks)
+{
+    if (! testing_helpers::allocationCountingAvailable())
+        GTEST_SKIP() << "sanitizer builds keep their own allocator";
+
+    const auto& c = GetParam();
+    constexpr int block = 512;
+
+    Tarnhowl2Processor processor;
+    setRaw (processor, "oversampling", c.oversampling);
+    setRaw (processor, "bypass", c.bypass);
+    setRaw (processor, "bypassMode", 0.0f);
+    processor.prepareToPlay (48000.0, block);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    juce::MidiBuffer midi;
+    auto fill = [&] (int blockIndex)
+    {
+        for (int i = 0; i < block; ++i)
+            buffer.setSample (0, i, 0.5f * std::sin (0.05f * static_cast<float> (blockIndex * block + i)));
+        buffer.clear (1, 0, block);
+    };
+
+    for (int b = 0; b < 4; ++b)
+    {
+        fill (b);
+        processor.processBlock (buffer, midi);
+    }
+
+    if (c.startFade)
+        setRaw (processor, "bypass", 1.0f - c.bypass);
+
+    long allocations = 0, locks = 0;
+    for (int b = 0; b < 200; ++b)
+    {
+        fill (b);
+        testing_helpers::ScopedAllocationCount count;
+        processor.processBlock (buffer, midi);
+        allocations += count.allocations();
+        locks += count.locks();
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Settings, SteadyStateProcessing,
+                          ::testing::Values (SteadyCase { "engaged2x", 0.0f, 0.0f, false },
+                                             SteadyCase { "engaged4x", 1.0f, 0.0f, false },
+                                             SteadyCase { "engaged8x", 2.0f, 0.0f, false },
+                                             SteadyCase { "fadingOut8x", 2.0f, 0.0f, true },
+                                             SteadyCase { "fadingIn2x", 0.0f, 1.0f, true },
+                                             SteadyCase { "bypassed", 0.0f, 1.0f, false }),
+                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+
+TEST (RealtimeSafety, TheCounterSeesAllocationsAndLocks)
+{
+    if (! testing_helpers::allocationCountingAvailable())
+        GTEST_SKIP() << "sanitizer builds keep their own allocator";
+
+    std::mutex mutex;
+    testing_helpers::ScopedAllocationCount count;
+    auto vector = std::make_unique<std::vector<int>> (100);
+    void* raw = std::malloc (16);
+    std::free (raw);
+    { std::lock_guard<std::mutex> lock (mutex); }
+
+    EXPECT_EQ (count.allocations(), 3);
+    EXPECT_EQ (count.locks(), 1);
+}
