@@ -373,3 +373,68 @@ INSTANTIATE_TEST_SUITE_P (RatesAndFactors, WetPathDelay,
                               return std::to_string (static_cast<int> (paramInfo.param.rate)) + "Hz_"
                                    + std::to_string (2 << paramInfo.param.oversamplingChoice) + "x";
                           });
+
+namespace
+{
+    // Counts JUCE assertions instead of failing the test on them, for the
+    // tests that break the host contract on purpose.
+    class AssertionCounter final : public juce::Logger
+    {
+    public:
+        AssertionCounter() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
+        ~AssertionCounter() override { juce::Logger::setCurrentLogger (previous); }
+
+        void logMessage (const juce::String& message) override
+        {
+            if (message.contains ("JUCE Assertion failure"))
+                ++count;
+        }
+
+        int count = 0;
+
+    private:
+        juce::Logger* previous;
+    };
+}
+
+TEST (ProcessingChain, ABlockLargerThanAnnouncedIsProcessedWithinTheBuffers)
+{
+    constexpr int announced = 64;
+    const auto input = pluck (48000.0, announced * 5);
+
+    Tarnhowl2Processor big, small;
+    big.prepareToPlay (48000.0, announced);
+    small.prepareToPlay (48000.0, announced);
+
+    std::vector<float> out;
+    {
+        AssertionCounter assertions;
+        out = renderBlocks (big, input, announced * 5).left;
+       #if JUCE_DEBUG
+        EXPECT_GE (assertions.count, 1) << "a debug build points at the host's mistake";
+       #endif
+    }
+
+    // Handled as consecutive blocks of the announced size.
+    EXPECT_EQ (out, renderBlocks (small, input, announced).left);
+}
+
+TEST (ProcessingChain, ABlockBeforePrepareOrAfterReleasePassesTheInputThrough)
+{
+    const auto input = pluck (48000.0, 256);
+
+    Tarnhowl2Processor unprepared, released;
+    released.prepareToPlay (48000.0, 256);
+    released.releaseResources();
+
+    for (auto* processor : { &unprepared, &released })
+    {
+        AssertionCounter assertions;
+        const auto out = renderBlocks (*processor, input, 256);
+        EXPECT_EQ (out.left, input);
+        EXPECT_EQ (out.right, input);
+       #if JUCE_DEBUG
+        EXPECT_GE (assertions.count, 1);
+       #endif
+    }
+}
