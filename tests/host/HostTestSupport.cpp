@@ -1,0 +1,45 @@
+#include "HostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnhowl::test
+{
+    namespace
+    {
+        constexpr double kSampleRate = 48000.0;
+        constexpr int kBlockSize = 512;
+        constexpr int kMessageWaitMs = 100;
+    }
+
+    juce::File bundleFor (PluginFormatKind format)
+    {
+        return juce::File (format == PluginFormatKind::vst3 ? TARNHOWL_VST3_BUNDLE : TARNHOWL_LV2_BUNDLE);
+    }
+
+    std::string formatName (PluginFormatKind format)
+    {
+        return format == PluginFormatKind::vst3 ? "vst3" : "lv2";
+    }
+
+    juce::File renderTool() { return juce::File (TARNHOWL_RENDER_TOOL); }
+    juce::File inProcessRenderTool() { return juce::File (TARNHOWL_INPROCESS_RENDER_TOOL); }
+
+    void pumpMessages()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (kMessageWaitMs);
+    }
+
+    HostedPlugin openPlugin (PluginFormatKind format)
+    {
+        HostedPlugin plugin;
+        plugin.loader = std::make_unique<PluginLoader>();
+        auto result = plugin.loader->load (format, bundleFor (format), kSampleRate, kBlockSize);
+
+        if (result.instance == nullptr)
+            ADD_FAILURE() << "cannot open the " << formatName (format) << " bundle: " << result.error;
+
+        plugin.instance = std::move (result.instance);
+        pumpMessages();
+        return plugin;
+    }
+}

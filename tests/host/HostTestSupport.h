@@ -1,0 +1,35 @@
+#pragma once
+
+// What the host tests share: where the built bundles and render programs are,
+// and opening the plug-in through one of its formats.
+
+#include "PluginLoader.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <string>
+
+namespace tarnhowl::test
+{
+    juce::File bundleFor (PluginFormatKind format);
+    std::string formatName (PluginFormatKind format);
+
+    juce::File renderTool();
+    juce::File inProcessRenderTool();
+
+    // Runs the message loop for a moment, so that the plug-in's asynchronous
+    // updates (latency, parameter changes made inside it) reach the host.
+    void pumpMessages();
+
+    // A plug-in instance opened as a host opens it, with the loader it needs.
+    struct HostedPlugin
+    {
+        std::unique_ptr<PluginLoader> loader;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+    };
+
+    // Opens the built bundle of the given format; records a fatal failure and
+    // returns no instance if that fails.
+    HostedPlugin openPlugin (PluginFormatKind format);
+}

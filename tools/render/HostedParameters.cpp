@@ -1,0 +1,63 @@
+#include "HostedParameters.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tarnhowl
+{
+    namespace
+    {
+        const PluginParameterInfo* findInfo (const juce::String& id)
+        {
+            for (const auto& info : kPluginParameters)
+                if (id == info.id)
+                    return &info;
+
+            return nullptr;
+        }
+
+        float stepsBetweenChoices (const PluginParameterInfo& info)
+        {
+            return static_cast<float> (juce::jmax (1, info.numChoices - 1));
+        }
+    }
+
+    juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& instance, const juce::String& id)
+    {
+        const auto* info = findInfo (id);
+
+        if (info == nullptr)
+            return nullptr;
+
+        for (auto* parameter : instance.getParameters())
+            if (parameter != instance.getBypassParameter() && parameter->getName (1024) == info->name)
+                return parameter;
+
+        return nullptr;
+    }
+
+    bool setHostedParameter (juce::AudioPluginInstance& instance, const juce::String& id, float rawValue)
+    {
+        auto* parameter = findHostedParameter (instance, id);
+
+        if (parameter == nullptr)
+            return false;
+
+        const auto& info = *findInfo (id);
+        const float normalised = info.numChoices > 0 ? rawValue / stepsBetweenChoices (info) : rawValue;
+        parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+        return true;
+    }
+
+    float hostedRawValue (juce::AudioPluginInstance& instance, const juce::String& id)
+    {
+        auto* parameter = findHostedParameter (instance, id);
+
+        if (parameter == nullptr)
+            return std::numeric_limits<float>::quiet_NaN();
+
+        const auto& info = *findInfo (id);
+        const float normalised = parameter->getValue();
+        return info.numChoices > 0 ? std::round (normalised * stepsBetweenChoices (info)) : normalised;
+    }
+}
