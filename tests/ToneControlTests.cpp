@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -43,5 +45,194 @@ namespace
         }
 
         std::printf ("  tone_coeffs.csv: max relative error %g\n", maxError);
+    }
+
+    //==============================================================================
+    // The check values at twice 44.1 kHz, to the digits they are known to.
+    struct CoefficientCase
+    {
+        float tone;
+        double b0, b1, b2, a1, a2;
+    };
+
+    const CoefficientCase kCoefficientCases[] = {
+        { 0.5f, 0.0273818, 0.000245609, -0.0271362, -1.9304352, 0.9309755 },
+        { 0.0f, 0.0228891, 0.00460749, -0.0182816, -1.5875269, 0.5976634 },
+    };
+
+    class ToneControlCoefficients : public ::testing::TestWithParam<CoefficientCase> {};
+
+    TEST_P (ToneControlCoefficients, MatchTheCheckValues)
+    {
+        const auto& c = GetParam();
+        ToneControl tc;
+        tc.prepare (88200.0);
+        tc.setTone (c.tone);
+
+        // The values are given to six significant digits or more: at most half
+        // a unit in the sixth digit, relative.
+        const auto near = [] (double value, double expected) { return std::abs (value - expected) <= 5.0e-6 * std::abs (expected); };
+        EXPECT_PRED2 (near, tc.getB0(), c.b0);
+        EXPECT_PRED2 (near, tc.getB1(), c.b1);
+        EXPECT_PRED2 (near, tc.getB2(), c.b2);
+        EXPECT_PRED2 (near, tc.getA1(), c.a1);
+        EXPECT_PRED2 (near, tc.getA2(), c.a2);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Values, ToneControlCoefficients, ::testing::ValuesIn (kCoefficientCases));
+
+    //==============================================================================
+    // The pot never reaches its ends: values past them (and values that would
+    // put the wiper within 10 Ohm of an end) design the end-stop filter.
+    struct LimitCase
+    {
+        float tone;
+        float sameAs;
+    };
+
+    const LimitCase kLimitCases[] = {
+        { -0.5f, 0.0f },
+        { -1.0e9f, 0.0f },
+        { 0.0001f, 0.0f },  // 2 Ohm
+        { 1.5f, 1.0f },
+        { 0.9999f, 1.0f },  // 19998 Ohm
+        { 1.0e9f, 1.0f },
+    };
+
+    class ToneControlLimits : public ::testing::TestWithParam<LimitCase> {};
+
+    TEST_P (ToneControlLimits, GiveTheEndStopCoefficients)
+    {
+        const auto& c = GetParam();
+        ToneControl tc, ref;
+        tc.prepare (176400.0);
+        ref.prepare (176400.0);
+        tc.setTone (c.tone);
+        ref.setTone (c.sameAs);
+
+        EXPECT_EQ (tc.getB0(), ref.getB0());
+        EXPECT_EQ (tc.getB1(), ref.getB1());
+        EXPECT_EQ (tc.getB2(), ref.getB2());
+        EXPECT_EQ (tc.getA1(), ref.getA1());
+        EXPECT_EQ (tc.getA2(), ref.getA2());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Values, ToneControlLimits, ::testing::ValuesIn (kLimitCases));
+
+    TEST (ToneControl, EndStopsAndMiddleDiffer)
+    {
+        ToneControl low, mid, high;
+        for (auto* tc : { &low, &mid, &high })
+            tc->prepare (176400.0);
+        low.setTone (0.0f);
+        mid.setTone (0.5f);
+        high.setTone (1.0f);
+
+        EXPECT_NE (low.getB0(), high.getB0());
+        EXPECT_NE (low.getA1(), mid.getA1());
+        EXPECT_NE (mid.getA2(), high.getA2());
+    }
+
+    //==============================================================================
+    // Steady-state gains: 1/1.1 at DC and 0 at half the rate, for every tone
+    // and at every oversampled rate the chain uses.
+    struct GainCase
+    {
+        double rate;
+        float tone;
+    };
+
+    std::vector<GainCase> makeGainCases()
+    {
+        std::vector<GainCase> cases;
+        for (double rate : { 88200.0, 96000.0, 176400.0, 352800.0, 384000.0 })
+            for (float tone : { 0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f })
+                cases.push_back ({ rate, tone });
+        return cases;
+    }
+
+    class ToneControlGain : public ::testing::TestWithParam<GainCase> {};
+
+    float settle (ToneControl& tc, float (*input) (int), int length)
+    {
+        std::vector<float> block (static_cast<size_t> (length));
+        for (int n = 0; n < length; ++n)
+            block[static_cast<size_t> (n)] = input (n);
+
+        float* channels[] = { block.data() };
+        tc.process (channels, 1, length);
+        return block.back();
+    }
+
+    TEST_P (ToneControlGain, ConstantInputSettlesAtOneOverOnePointOne)
+    {
+        const auto& c = GetParam();
+        ToneControl tc;
+        tc.prepare (c.rate);
+        tc.setTone (c.tone);
+        tc.reset();
+
+        const float out = settle (tc, [] (int) { return 1.0f; }, 60000);
+        EXPECT_NEAR (out, 1.0 / 1.1, 1.0e-6);
+    }
+
+    TEST_P (ToneControlGain, HalfTheRateIsBlocked)
+    {
+        const auto& c = GetParam();
+        ToneControl tc;
+        tc.prepare (c.rate);
+        tc.setTone (c.tone);
+        tc.reset();
+
+        const float out = settle (tc, [] (int n) { return (n & 1) != 0 ? -1.0f : 1.0f; }, 60000);
+        EXPECT_NEAR (out, 0.0, 1.0e-6);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (RatesAndTones, ToneControlGain, ::testing::ValuesIn (makeGainCases()));
+
+    //==============================================================================
+    TEST (ToneControl, ProcessesOnlyTheChannelsItWasPreparedFor)
+    {
+        ToneControl tc;
+        std::vector<float> first (64, 1.0f), second (64, 1.0f);
+        float* channels[] = { first.data(), second.data() };
+
+        // Not prepared: no state, so nothing is touched.
+        tc.process (channels, 2, 64);
+        EXPECT_EQ (first, std::vector<float> (64, 1.0f));
+
+        tc.prepare (88200.0);
+        tc.setTone (0.5f);
+        tc.process (channels, 2, 64);
+        EXPECT_NE (first, std::vector<float> (64, 1.0f));
+        EXPECT_EQ (second, std::vector<float> (64, 1.0f));
+    }
+
+    TEST (ToneControl, PassesTheInputUntilAToneIsSet)
+    {
+        ToneControl tc;
+        tc.prepare (88200.0);
+
+        std::vector<float> block { 0.25f, -1.0f, 0.5f, 3.0f, 0.0f, -0.125f };
+        const auto input = block;
+        float* channels[] = { block.data() };
+        tc.process (channels, 1, static_cast<int> (block.size()));
+        EXPECT_EQ (block, input);
+    }
+
+    TEST (ToneControl, ResetClearsTheState)
+    {
+        ToneControl tc;
+        tc.prepare (88200.0);
+        tc.setTone (0.3f);
+
+        std::vector<float> block (256, 0.8f);
+        float* channels[] = { block.data() };
+        tc.process (channels, 1, 256);
+
+        tc.reset();
+        std::fill (block.begin(), block.end(), 0.0f);
+        tc.process (channels, 1, 256);
+        EXPECT_EQ (block, std::vector<float> (256, 0.0f));
     }
 }
