@@ -324,16 +324,76 @@ void Tarnhowl2Processor::changeProgramName (int, const juce::String&)
 void Tarnhowl2Processor::getStateInformation (juce::MemoryBlock& destData)
 {
     const auto state = apvts.copyState();
-    const auto xml = state.createXml();
-    copyXmlToBinary (*xml, destData);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+namespace
+{
+    // Makes host-supplied state XML safe to turn into the parameter tree:
+    // a value tree cannot hold text, and a "nan" value would get past the
+    // parameters' range limiting, so it is read like any other text that is
+    // not a number.
+    void cleanRestoredState (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+
+        if (element.hasAttribute ("value") && std::isnan (element.getDoubleAttribute ("value")))
+            element.setAttribute ("value", 0.0);
+
+        for (auto* child : element.getChildIterator())
+            cleanRestoredState (*child);
+    }
+
+    void keepMissingParameters (juce::XmlElement& restored, juce::AudioProcessorValueTreeState& state)
+    {
+        // The tree would give a parameter that the restored state lacks a fresh
+        // child without a value, which resets it to its default; a state saved
+        // before a parameter existed must leave that parameter as it is. So each
+        // missing one gets a child holding its current value, appended in ID
+        // order as the tree itself would append it.
+        std::set<juce::String> missing;
+
+        for (const auto* parameter : state.processor.getParameters())
+            if (const auto* withID = dynamic_cast<const juce::AudioProcessorParameterWithID*> (parameter))
+                missing.insert (withID->paramID);
+
+        for (const auto* child : restored.getChildIterator())
+            missing.erase (child->getStringAttribute ("id"));
+
+        for (const auto& id : missing)
+        {
+            auto* child = restored.createNewChildElement ("PARAM");
+            child->setAttribute ("id", id);
+            child->setAttribute ("value", static_cast<double> (state.getRawParameterValue (id)->load()));
+        }
+    }
 }
 
 void Tarnhowl2Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
 
-    if (xml != nullptr && xml->hasTagName (apvts.state.getType()))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    // The framework's UTF-8 decoding may look up to three bytes beyond a
+    // sequence cut off at the end of the text, which here would be past the
+    // host's data; a copy with zero bytes after it keeps the reads inside.
+    constexpr size_t kPadding = 4;
+    const auto size = static_cast<size_t> (sizeInBytes);
+    juce::MemoryBlock padded (size + kPadding, true);
+    padded.copyFrom (data, 0, size);
+
+    const auto xml = getXmlFromBinary (padded.getData(), sizeInBytes);
+
+    // The root is compared ignoring case; hasTagName would do that too, but
+    // asserts when the case differs.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    cleanRestoredState (*xml);
+    keepMissingParameters (*xml, apvts);
+    apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,5 +1,7 @@
 #include "PresetManager.h"
 
+#include "PresetsFile.h"
+
 namespace
 {
     struct FactoryPresetRow
@@ -49,7 +51,8 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
 
     numFactoryPresets = static_cast<int> (presets.size());
 
-    loadUserPresetsFromDisk();
+    for (auto& preset : PresetsFile (getPresetsFile()).read())
+        presets.push_back (std::move (preset));
 
     for (size_t i = 0; i < presets.size(); ++i)
     {
@@ -117,6 +120,7 @@ void PresetManager::deletePreset (int index)
     if (index < numFactoryPresets || index >= static_cast<int> (presets.size()))
         return;
 
+    deletedPresetNames.insert (presets[static_cast<size_t> (index)].name);
     presets.erase (presets.begin() + index);
     currentPreset = numFactoryPresets > 0 ? numFactoryPresets - 1 : 0;
     saveToDisk();
@@ -132,52 +136,11 @@ juce::File PresetManager::getPresetsFile() const
 
 void PresetManager::saveToDisk() const
 {
-    juce::XmlElement root ("Presets");
+    std::vector<Preset> userPresets;
 
     for (const auto& preset : presets)
-    {
-        if (preset.isFactory)
-            continue;
+        if (! preset.isFactory)
+            userPresets.push_back (preset);
 
-        auto* presetElement = root.createNewChildElement ("Preset");
-        presetElement->setAttribute ("name", preset.name);
-
-        for (const auto& [id, value] : preset.values)
-        {
-            auto* param = presetElement->createNewChildElement ("Param");
-            param->setAttribute ("id", id);
-            param->setAttribute ("value", static_cast<double> (value));
-        }
-    }
-
-    root.writeTo (getPresetsFile());
-}
-
-void PresetManager::loadUserPresetsFromDisk()
-{
-    const auto file = getPresetsFile();
-
-    if (! file.existsAsFile())
-        return;
-
-    const auto root = juce::XmlDocument (file).getDocumentElement();
-
-    if (root == nullptr || root->getTagName() != "Presets")
-        return;
-
-    // Tags are compared exactly: XmlElement::hasTagName would ignore case.
-    for (auto* presetElement : root->getChildIterator())
-    {
-        if (presetElement->getTagName() != "Preset")
-            continue;
-
-        Preset preset;
-        preset.name = presetElement->getStringAttribute ("name");
-
-        for (auto* param : presetElement->getChildIterator())
-            if (param->getTagName() == "Param")
-                preset.values[param->getStringAttribute ("id")] = static_cast<float> (param->getDoubleAttribute ("value"));
-
-        presets.push_back (std::move (preset));
-    }
+    PresetsFile (getPresetsFile()).write (userPresets, deletedPresetNames);
 }

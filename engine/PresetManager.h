@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 // The processor's presets: the nine factory presets first, then the user
@@ -37,7 +38,9 @@ public:
     void applyPreset (const Preset& preset);
 
 private:
-    void loadUserPresetsFromDisk();
+    // Names this instance deleted: a write must not bring them back from the
+    // file, while keeping the presets that other instances saved there.
+    std::set<juce::String> deletedPresetNames;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

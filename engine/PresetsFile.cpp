@@ -1,0 +1,166 @@
+#include "PresetsFile.h"
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+    const juce::String kRootTag { "Presets" };
+    const juce::String kPresetTag { "Preset" };
+    const juce::String kParamTag { "Param" };
+    const juce::String kNameAttribute { "name" };
+    const juce::String kIdAttribute { "id" };
+    const juce::String kValueAttribute { "value" };
+
+    // Reads a "value" like the framework does, except that "nan" counts as
+    // text that is not a number: a NaN would pass the parameters' range
+    // limiting and reach the audio thread.
+    float readValue (const juce::XmlElement& param)
+    {
+        const auto value = param.getDoubleAttribute (kValueAttribute);
+        return std::isnan (value) ? 0.0f : static_cast<float> (value);
+    }
+}
+
+PresetsFile::PresetsFile (juce::File fileToUse)
+    : file (std::move (fileToUse))
+{
+}
+
+std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const juce::String& text)
+{
+    // Parsed from text rather than from the file, so that a DOCTYPE naming
+    // another file never makes us read it.
+    const auto root = juce::XmlDocument::parse (text);
+
+    if (root == nullptr)
+        return std::nullopt;
+
+    return fromXml (*root);
+}
+
+std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const void* data, size_t size)
+{
+    // The framework's UTF-8 decoding may look up to three bytes beyond a
+    // sequence cut off at the end, so the text gets zero bytes after it.
+    constexpr size_t kPadding = 4;
+    juce::MemoryBlock padded (size + kPadding, true);
+    padded.copyFrom (data, 0, size);
+
+    return parse (juce::String::createStringFromData (padded.getData(), static_cast<int> (size)));
+}
+
+std::optional<std::vector<PresetsFile::Preset>> PresetsFile::fromXml (const juce::XmlElement& root)
+{
+    // Tags are compared exactly: XmlElement::hasTagName would ignore case.
+    if (root.getTagName() != kRootTag)
+        return std::nullopt;
+
+    std::vector<Preset> presets;
+
+    for (const auto* presetElement : root.getChildIterator())
+    {
+        if (presetElement->getTagName() != kPresetTag)
+            continue;
+
+        Preset preset;
+        preset.name = presetElement->getStringAttribute (kNameAttribute);
+
+        for (const auto* param : presetElement->getChildIterator())
+            if (param->getTagName() == kParamTag)
+                preset.values[param->getStringAttribute (kIdAttribute)] = readValue (*param);
+
+        presets.push_back (std::move (preset));
+    }
+
+    return presets;
+}
+
+juce::XmlElement PresetsFile::toXml (const std::vector<Preset>& userPresets)
+{
+    juce::XmlElement root (kRootTag);
+
+    for (const auto& preset : userPresets)
+    {
+        auto* presetElement = root.createNewChildElement (kPresetTag);
+        presetElement->setAttribute (kNameAttribute, preset.name);
+
+        for (const auto& [id, value] : preset.values)
+        {
+            auto* param = presetElement->createNewChildElement (kParamTag);
+            param->setAttribute (kIdAttribute, id);
+            param->setAttribute (kValueAttribute, static_cast<double> (value));
+        }
+    }
+
+    return root;
+}
+
+std::vector<PresetsFile::Preset> PresetsFile::read() const
+{
+    if (! file.existsAsFile())
+        return {};
+
+    return readFile().value_or (std::vector<Preset> {});
+}
+
+void PresetsFile::write (const std::vector<Preset>& ownPresets, const std::set<juce::String>& deletedNames) const
+{
+    std::set<juce::String> ownNames;
+
+    for (const auto& preset : ownPresets)
+        ownNames.insert (preset.name);
+
+    auto presetsToWrite = ownPresets;
+
+    // Another instance may have saved presets since this one read the file.
+    if (file.existsAsFile())
+    {
+        if (auto onDisk = readFile())
+        {
+            for (auto& preset : *onDisk)
+                if (ownNames.count (preset.name) == 0 && deletedNames.count (preset.name) == 0)
+                    presetsToWrite.push_back (std::move (preset));
+        }
+        else if (file.getSize() > 0 && ! moveUnreadableFileAside())
+        {
+            // Better to keep the user's unreadable file than our own write.
+            return;
+        }
+    }
+
+    toXml (presetsToWrite).writeTo (file);
+}
+
+std::optional<std::vector<PresetsFile::Preset>> PresetsFile::readFile() const
+{
+    juce::MemoryBlock content;
+
+    if (! file.loadFileAsData (content))
+        return std::nullopt;
+
+    return parse (content.getData(), content.getSize());
+}
+
+juce::File PresetsFile::findAsideFile() const
+{
+    // A bound, so that a folder full of old copies cannot keep us looping.
+    constexpr int kMaxAsideCopies = 1000;
+    const auto baseName = file.getFileName() + ".unreadable";
+
+    for (int copy = 1; copy <= kMaxAsideCopies; ++copy)
+    {
+        const auto candidate = file.getSiblingFile (copy == 1 ? baseName : baseName + "." + juce::String (copy));
+
+        if (! candidate.exists())
+            return candidate;
+    }
+
+    return {};
+}
+
+bool PresetsFile::moveUnreadableFileAside() const
+{
+    const auto aside = findAsideFile();
+    return aside != juce::File() && file.moveFileTo (aside);
+}

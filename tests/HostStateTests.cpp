@@ -1,0 +1,288 @@
+// The host's view: the state block and the nine programs.
+
+#include "PresetTestSupport.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace presets_test;
+
+namespace
+{
+    using HostStateTest = PresetsFolderTest;
+
+    constexpr uint32_t kMagic = 0x21324356; // "VC2!"
+    constexpr size_t kHeaderSize = 8;
+
+    void putLittleEndian (juce::MemoryBlock& block, size_t offset, uint32_t value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            block[offset + i] = static_cast<char> ((value >> (8 * i)) & 0xff);
+    }
+
+    uint32_t getLittleEndian (const juce::MemoryBlock& block, size_t offset)
+    {
+        uint32_t value = 0;
+
+        for (size_t i = 0; i < 4; ++i)
+            value |= static_cast<uint32_t> (static_cast<uint8_t> (block[offset + i])) << (8 * i);
+
+        return value;
+    }
+
+    // A block laid out like the framework's: magic, length, text, zero byte.
+    juce::MemoryBlock makeBlock (const juce::String& xmlText)
+    {
+        const auto utf8 = xmlText.toStdString();
+        juce::MemoryBlock block (kHeaderSize + utf8.size() + 1, true);
+        putLittleEndian (block, 0, kMagic);
+        putLittleEndian (block, 4, static_cast<uint32_t> (utf8.size()));
+        std::memcpy (static_cast<char*> (block.getData()) + kHeaderSize, utf8.data(), utf8.size());
+        return block;
+    }
+
+    juce::MemoryBlock stateOf (Tarnhowl2Processor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    juce::String xmlTextOf (const juce::MemoryBlock& block)
+    {
+        return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + kHeaderSize,
+                                       static_cast<int> (getLittleEndian (block, 4)));
+    }
+
+    juce::StringArray childIdsOf (const juce::MemoryBlock& block)
+    {
+        juce::StringArray ids;
+
+        if (const auto xml = juce::parseXML (xmlTextOf (block)))
+            for (const auto* child : xml->getChildIterator())
+                ids.add (child->getTagName() + ":" + child->getStringAttribute ("id"));
+
+        return ids;
+    }
+
+    void restore (Tarnhowl2Processor& processor, const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    }
+
+    // An instance far from its defaults, with a program and a preset of its own.
+    void moveAwayFromDefaults (Tarnhowl2Processor& processor)
+    {
+        processor.setCurrentProgram (5);
+        processor.presetManager.loadPreset (7);
+        setRawValue (processor, "drive", 0.123f);
+        setRawValue (processor, "bypass", 1.0f);
+        setRawValue (processor, "bypassMode", 1.0f);
+    }
+
+    const char* const kNewInstanceText =
+        R"(<?xml version="1.0" encoding="UTF-8"?> <Parameters>)"
+        R"(<PARAM id="bypass" value="0.0"/>)"
+        R"(<PARAM id="bypassMode" value="0.0"/>)"
+        R"(<PARAM id="diodeMode" value="0.0"/>)"
+        R"(<PARAM id="drive" value="0.4000000059604645"/>)"
+        R"(<PARAM id="level" value="0.550000011920929"/>)"
+        R"(<PARAM id="oversampling" value="0.0"/>)"
+        R"(<PARAM id="tone" value="0.550000011920929"/>)"
+        R"(</Parameters>)";
+}
+
+TEST_F (HostStateTest, NewInstanceBlockHoldsTheParametersOnOneLine)
+{
+    Tarnhowl2Processor processor;
+    const auto block = stateOf (processor);
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (block.getData(), "VC2!", 4), 0);
+    EXPECT_EQ (getLittleEndian (block, 4), block.getSize() - 9);
+    EXPECT_EQ (block[block.getSize() - 1], 0);
+    EXPECT_EQ (xmlTextOf (block), kNewInstanceText);
+}
+
+TEST_F (HostStateTest, RejectedBlocksChangeNothing)
+{
+    const auto valid = makeBlock (R"(<Parameters><PARAM id="drive" value="0.9"/></Parameters>)");
+
+    auto withMagic = valid;
+    withMagic[3] = '?';
+    auto zeroLength = valid;
+    putLittleEndian (zeroLength, 4, 0);
+    auto negativeLength = valid;
+    putLittleEndian (negativeLength, 4, 0x80000000u | static_cast<uint32_t> (valid.getSize() - 9));
+    juce::MemoryBlock cutInTheMiddle (valid.getData(), valid.getSize() - 20);
+    juce::MemoryBlock headerOnly (valid.getData(), kHeaderSize);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+        int sizeAdjustment;
+    };
+
+    const Case cases[] = {
+        { "empty", {}, 0 },
+        { "header only", headerOnly, 0 },
+        { "a negative size", valid, -static_cast<int> (valid.getSize()) - 1 },
+        { "another magic", withMagic, 0 },
+        { "a zero length", zeroLength, 0 },
+        { "a length with its top bit set", negativeLength, 0 },
+        { "cut in the middle of the XML", cutInTheMiddle, 0 },
+        { "text that does not parse", makeBlock (R"(<Parameters><PARAM id="drive" value="0.9"/>)"), 0 },
+        { "a Presets root", makeBlock (R"(<Presets><PARAM id="drive" value="0.9"/></Presets>)"), 0 },
+        { "a longer root name", makeBlock (R"(<ParametersX><PARAM id="drive" value="0.9"/></ParametersX>)"), 0 },
+        { "no XML at all", makeBlock ("drive=0.9"), 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetsFolderTest::SetUp();
+        Tarnhowl2Processor processor;
+        moveAwayFromDefaults (processor);
+        const auto values = allValues (processor);
+        const auto state = stateOf (processor);
+
+        processor.setStateInformation (c.block.getData(), static_cast<int> (c.block.getSize()) + c.sizeAdjustment);
+
+        EXPECT_EQ (allValues (processor), values) << c.what;
+        EXPECT_EQ (stateOf (processor), state) << c.what;
+        EXPECT_EQ (processor.presetManager.currentPreset, 7) << c.what;
+        EXPECT_EQ (processor.getCurrentProgram(), 5) << c.what;
+    }
+}
+
+TEST_F (HostStateTest, AcceptedBlocksSetTheNamedParametersOnly)
+{
+    struct Case
+    {
+        const char* what;
+        const char* xml;
+        std::map<juce::String, float> changed;
+    };
+
+    const Case cases[] = {
+        { "the root as written", R"(<Parameters><PARAM id="drive" value="0.25"/></Parameters>)", { { "drive", 0.25f } } },
+        { "a lower-case root", R"(<parameters><PARAM id="drive" value="0.25"/></parameters>)", { { "drive", 0.25f } } },
+        { "an upper-case root", R"(<PARAMETERS><PARAM id="tone" value="0.25"/></PARAMETERS>)", { { "tone", 0.25f } } },
+        { "no value gives the declared default", R"(<Parameters><PARAM id="drive"/><PARAM id="bypassMode"/></Parameters>)", { { "drive", 0.5f }, { "bypassMode", 0.0f } } },
+        { "values are limited by the parameters", R"(<Parameters><PARAM id="drive" value="7"/><PARAM id="oversampling" value="-2"/><PARAM id="diodeMode" value="1.6"/></Parameters>)",
+          { { "drive", 1.0f }, { "oversampling", 0.0f }, { "diodeMode", 2.0f } } },
+        { "text that is not a number reads as 0", R"(<Parameters><PARAM id="level" value="loud"/><PARAM id="tone" value="nan"/><PARAM id="drive" value="-NaN"/></Parameters>)",
+          { { "level", 0.0f }, { "tone", 0.0f }, { "drive", 0.0f } } },
+        { "text inside the root is dropped", R"(<Parameters>stray<PARAM id="tone" value="0.25">more</PARAM></Parameters>)", { { "tone", 0.25f } } },
+        { "unknown IDs have no effect", R"(<Parameters><PARAM id="volume" value="0.1"/><PARAM id="Drive" value="0.1"/></Parameters>)", {} },
+        { "any element carrying a parameter ID counts", R"(<Parameters><Other id="level" value="0.25"/></Parameters>)", { { "level", 0.25f } } },
+        { "no children", "<Parameters/>", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetsFolderTest::SetUp();
+        Tarnhowl2Processor processor;
+        moveAwayFromDefaults (processor);
+        auto expected = allValues (processor);
+
+        for (const auto& [id, value] : c.changed)
+            expected[id] = value;
+
+        restore (processor, makeBlock (c.xml));
+
+        EXPECT_EQ (allValues (processor), expected) << c.what;
+        EXPECT_EQ (processor.presetManager.currentPreset, 7) << c.what;
+        EXPECT_EQ (processor.getCurrentProgram(), 5) << c.what;
+    }
+}
+
+TEST_F (HostStateTest, ALengthBeyondTheDataIsCutToTheData)
+{
+    auto block = makeBlock (R"(<Parameters><PARAM id="drive" value="0.25"/></Parameters>)");
+    putLittleEndian (block, 4, 100000);
+
+    Tarnhowl2Processor processor;
+    restore (processor, block);
+
+    EXPECT_EQ (rawValue (processor, "drive"), 0.25f);
+}
+
+TEST_F (HostStateTest, RestoredTreeKeepsItsOrderAndForeignChildren)
+{
+    Tarnhowl2Processor processor;
+    setRawValue (processor, "bypass", 1.0f);
+
+    restore (processor, makeBlock (R"(<Parameters><PARAM id="tone" value="0.25"/><Extra kind="note"/>)"
+                                   R"(<PARAM id="volume" value="3"/><PARAM id="drive" value="0.75"/>)"
+                                   R"(<PARAM id="level" value="0.5"/><PARAM id="oversampling" value="1"/>)"
+                                   R"(<PARAM id="diodeMode" value="2"/><PARAM id="bypassMode" value="1"/></Parameters>)"));
+
+    EXPECT_EQ (rawValue (processor, "bypass"), 1.0f) << "a parameter without a child keeps its value";
+    EXPECT_EQ (childIdsOf (stateOf (processor)),
+               juce::StringArray ({ "PARAM:tone", "Extra:", "PARAM:volume", "PARAM:drive", "PARAM:level",
+                                    "PARAM:oversampling", "PARAM:diodeMode", "PARAM:bypassMode", "PARAM:bypass" }));
+    EXPECT_TRUE (xmlTextOf (stateOf (processor)).contains (R"(<PARAM id="bypass" value="1.0"/>)"));
+}
+
+TEST_F (HostStateTest, StateRoundTripsBetweenInstancesWithoutThePreset)
+{
+    Tarnhowl2Processor source;
+    moveAwayFromDefaults (source);
+    setRawValue (source, "oversampling", 2.0f);
+
+    Tarnhowl2Processor target;
+    restore (target, stateOf (source));
+
+    EXPECT_EQ (allValues (target), allValues (source));
+    EXPECT_EQ (stateOf (target), stateOf (source));
+    EXPECT_EQ (target.presetManager.currentPreset, 1);
+    EXPECT_EQ (target.getCurrentProgram(), 0);
+}
+
+TEST_F (HostStateTest, ProgramsAreTheFactoryPresets)
+{
+    const char* const expectedNames[] = { "Vintage Clean Boost", "Vintage Mild Drive", "Vintage Full Brakka",
+                                          "Modern Clean Boost", "Modern Mild Drive", "Modern Full Brakka",
+                                          "Open Clean Boost", "Open Mild Drive", "Open Full Brakka" };
+    Tarnhowl2Processor processor;
+    processor.presetManager.savePreset ("User");
+
+    EXPECT_EQ (processor.getNumPrograms(), 9);
+
+    for (int index = 0; index < 9; ++index)
+    {
+        processor.changeProgramName (index, "Renamed");
+        EXPECT_EQ (processor.getProgramName (index), expectedNames[index]);
+    }
+
+    for (int index : { -1, 9, 10 })
+        EXPECT_EQ (processor.getProgramName (index), juce::String()) << index;
+}
+
+TEST_F (HostStateTest, ProgramChangesLoadFactoryPresetsAndTrackTheirOwnIndex)
+{
+    Tarnhowl2Processor processor;
+    processor.presetManager.savePreset ("User");
+    EXPECT_EQ (processor.getCurrentProgram(), 0) << "a new instance reports program 0 though program 1 is applied";
+
+    processor.setCurrentProgram (4);
+    EXPECT_EQ (processor.getCurrentProgram(), 4);
+    EXPECT_EQ (processor.presetManager.currentPreset, 4);
+    EXPECT_NEAR (rawValue (processor, "drive"), 0.45f, 1.0e-6f);
+    EXPECT_EQ (rawValue (processor, "diodeMode"), 1.0f);
+
+    processor.presetManager.loadPreset (9);
+    EXPECT_EQ (processor.getCurrentProgram(), 4) << "the editor's loads leave the program alone";
+
+    setRawValue (processor, "drive", 0.2f);
+    const auto values = allValues (processor);
+
+    for (int index : { -1, 9, 100 })
+    {
+        processor.setCurrentProgram (index);
+        EXPECT_EQ (processor.getCurrentProgram(), 4) << index;
+        EXPECT_EQ (processor.presetManager.currentPreset, 9) << index;
+        EXPECT_EQ (allValues (processor), values) << index;
+    }
+}

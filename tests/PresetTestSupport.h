@@ -1,0 +1,83 @@
+#pragma once
+
+// Shared by the preset, presets-file and host-state tests: the private
+// presets folder under the test run's HOME, and parameter access by ID.
+
+#include "engine/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace presets_test
+{
+    // The seven parameters, in the order of the parameter tree.
+    inline const juce::StringArray kAllParamIDs { "drive", "tone", "level", "bypass", "bypassMode", "oversampling", "diodeMode" };
+
+    inline juce::File kelvaraFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Kelvara");
+    }
+
+    inline juce::File presetsFolder() { return kelvaraFolder().getChildFile ("Tarnhowl2"); }
+    inline juce::File presetsFile() { return presetsFolder().getChildFile ("presets.xml"); }
+
+    inline juce::File testData (const juce::String& relativePath)
+    {
+        return juce::File (TARNHOWL_TEST_DATA_DIR).getChildFile (relativePath);
+    }
+
+    inline void writePresetsFile (const juce::String& text)
+    {
+        presetsFolder().createDirectory();
+        ASSERT_TRUE (presetsFile().replaceWithText (text, false, false, nullptr));
+    }
+
+    inline float rawValue (Tarnhowl2Processor& processor, const juce::String& id)
+    {
+        return processor.apvts.getRawParameterValue (id)->load();
+    }
+
+    inline std::map<juce::String, float> allValues (Tarnhowl2Processor& processor)
+    {
+        std::map<juce::String, float> values;
+
+        for (const auto& id : kAllParamIDs)
+            values[id] = rawValue (processor, id);
+
+        return values;
+    }
+
+    // Sets a parameter the way a host or a knob would: normalised, notifying.
+    inline void setRawValue (Tarnhowl2Processor& processor, const juce::String& id, float value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    inline int numUserPresets (const PresetManager& manager)
+    {
+        return static_cast<int> (manager.presets.size()) - manager.numFactoryPresets;
+    }
+
+    inline juce::StringArray userPresetNames (const PresetManager& manager)
+    {
+        juce::StringArray names;
+
+        for (const auto& preset : manager.presets)
+            if (! preset.isFactory)
+                names.add (preset.name);
+
+        return names;
+    }
+
+    // Every test starts and ends without a presets folder, so no test sees
+    // another's file.
+    class PresetsFolderTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { kelvaraFolder().deleteRecursively(); }
+        void TearDown() override { kelvaraFolder().deleteRecursively(); }
+    };
+}

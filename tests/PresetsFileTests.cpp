@@ -1,0 +1,317 @@
+// presets.xml: its place, its exact text, the reader's rules, keeping an
+// unreadable file, and writes that keep other instances' presets.
+
+#include "PresetTestSupport.h"
+
+#include "engine/PresetsFile.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace presets_test;
+
+namespace
+{
+    using PresetsFileTest = PresetsFolderTest;
+
+    juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
+    uint32_t bitsOf (float value)
+    {
+        uint32_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (bits));
+        return bits;
+    }
+
+    juce::File asideFile (const juce::String& suffix = {})
+    {
+        return presetsFolder().getChildFile ("presets.xml.unreadable" + suffix);
+    }
+
+    void setValues (Tarnhowl2Processor& processor, const std::map<juce::String, float>& values)
+    {
+        for (const auto& [id, value] : values)
+            setRawValue (processor, id, value);
+    }
+
+    const std::map<juce::String, float> kCrunchValues { { "drive", 0.4f }, { "tone", 0.5f }, { "level", 1.0f },
+                                                        { "diodeMode", 2.0f }, { "oversampling", 1.0f }, { "bypassMode", 1.0f } };
+    const std::map<juce::String, float> kLeadValues { { "drive", 0.5f }, { "tone", 0.0f }, { "level", 0.25f },
+                                                      { "diodeMode", 0.0f }, { "oversampling", 2.0f }, { "bypassMode", 0.0f } };
+    const juce::String kCrunchName = juce::CharPointer_UTF8 ("Crunch & \"Co\" <1> ^\xc3\xa9");
+}
+
+TEST_F (PresetsFileTest, LivesUnderTheUsersConfigFolder)
+{
+    const auto home = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
+    Tarnhowl2Processor processor;
+
+    EXPECT_EQ (processor.presetManager.getPresetsFile(), home.getChildFile (".config/Kelvara/Tarnhowl2/presets.xml"));
+    EXPECT_TRUE (home.getChildFile (".config/Kelvara/Tarnhowl2").isDirectory());
+}
+
+TEST_F (PresetsFileTest, WritesTheExactTextAndReadsItBackBitForBit)
+{
+    {
+        Tarnhowl2Processor processor;
+        setValues (processor, kCrunchValues);
+        processor.presetManager.savePreset (kCrunchName);
+        setValues (processor, kLeadValues);
+        processor.presetManager.savePreset ("Lead");
+    }
+
+    EXPECT_EQ (bytesOf (presetsFile()), bytesOf (testData ("presets/two-presets.xml"))) << presetsFile().loadFileAsString();
+
+    Tarnhowl2Processor reader;
+    const auto& presets = reader.presetManager.presets;
+    ASSERT_EQ (presets.size(), 11u);
+
+    Tarnhowl2Processor reference;
+    const std::pair<juce::String, const std::map<juce::String, float>*> expected[] = { { kCrunchName, &kCrunchValues },
+                                                                                        { "Lead", &kLeadValues } };
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& preset = presets[9 + i];
+        EXPECT_EQ (preset.name, expected[i].first);
+        EXPECT_TRUE (preset.category.isEmpty());
+        EXPECT_FALSE (preset.isFactory);
+
+        // The values that were saved are the parameters' own snapped values.
+        setValues (reference, *expected[i].second);
+        ASSERT_EQ (preset.values.size(), 6u);
+
+        for (const auto& [id, value] : preset.values)
+            EXPECT_EQ (bitsOf (value), bitsOf (rawValue (reference, id))) << id;
+    }
+}
+
+TEST_F (PresetsFileTest, DeletingTheLastUserPresetLeavesAnEmptyRoot)
+{
+    Tarnhowl2Processor processor;
+    processor.presetManager.savePreset ("Gone");
+    processor.presetManager.deletePreset (9);
+
+    EXPECT_EQ (bytesOf (presetsFile()), bytesOf (testData ("presets/no-presets.xml")));
+}
+
+TEST_F (PresetsFileTest, ReaderFollowsItsRules)
+{
+    const auto inf = std::numeric_limits<float>::infinity();
+
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        std::vector<std::pair<const char*, std::map<juce::String, float>>> expected;
+    };
+
+    const Case cases[] = {
+        { "no name, an empty name", R"(<Presets><Preset><Param id="drive" value="0.5"/></Preset></Presets>)",
+          { { "", { { "drive", 0.5f } } } } },
+        { "no value reads as 0", R"(<Presets><Preset name="A"><Param id="drive"/></Preset></Presets>)",
+          { { "A", { { "drive", 0.0f } } } } },
+        { "no id, the empty ID", R"(<Presets><Preset name="A"><Param value="0.3"/></Preset></Presets>)",
+          { { "A", { { "", 0.3f } } } } },
+        { "repeated names both load in order", R"(<Presets><Preset name="X"/><Preset name="Y"/><Preset name="X"/></Presets>)",
+          { { "X", {} }, { "Y", {} }, { "X", {} } } },
+        { "a repeated ID keeps the later value", R"(<Presets><Preset name="A"><Param id="tone" value="0.1"/><Param id="tone" value="0.2"/></Preset></Presets>)",
+          { { "A", { { "tone", 0.2f } } } } },
+        { "exponent notation and long decimals", R"(<Presets><Preset name="A"><Param id="drive" value="4.0e-1"/><Param id="tone" value="0.400000005960464477539062500000001"/><Param id="level" value="  2.5E+0"/></Preset></Presets>)",
+          { { "A", { { "drive", 0.4f }, { "tone", 0.4f }, { "level", 2.5f } } } } },
+        { "any ID and any value", R"(<Presets><Preset name="A" colour="red"><Param id="volume" value="-12" unit="dB"/><Param id="level" value="inf"/></Preset></Presets>)",
+          { { "A", { { "volume", -12.0f }, { "level", inf } } } } },
+        { "text that is not a number reads as 0", R"(<Presets><Preset name="A"><Param id="drive" value="loud"/><Param id="tone" value="nan"/></Preset></Presets>)",
+          { { "A", { { "drive", 0.0f }, { "tone", 0.0f } } } } },
+        { "foreign elements, comments and text are skipped",
+          R"(<Presets><!-- mine --><Bank name="B"/>stray text<preset name="lower"/><Preset name="A"><param id="drive" value="1"/><Extra/><Param id="tone" value="0.5"/><Preset name="nested"/></Preset></Presets>)",
+          { { "A", { { "tone", 0.5f } } } } },
+        { "entities and character references", R"(<Presets><Preset name="a &amp; b &#233;&#x41;"/></Presets>)",
+          { { "a & b \xc3\xa9" "A", {} } } },
+        { "an empty root", "<Presets/>", {} },
+        { "a lower-case root loads nothing", R"(<presets><Preset name="A"/></presets>)", {} },
+        { "another root loads nothing", R"(<Settings><Preset name="A"/></Settings>)", {} },
+        { "text that does not parse loads nothing", R"(<Presets><Preset name="A">)", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetsFolderTest::SetUp();
+        writePresetsFile (juce::CharPointer_UTF8 (c.text));
+        Tarnhowl2Processor processor;
+        const auto& presets = processor.presetManager.presets;
+
+        ASSERT_EQ (presets.size(), 9 + c.expected.size()) << c.what;
+
+        for (size_t i = 0; i < c.expected.size(); ++i)
+        {
+            const auto& preset = presets[9 + i];
+            EXPECT_EQ (preset.name, juce::String (juce::CharPointer_UTF8 (c.expected[i].first))) << c.what;
+            EXPECT_TRUE (preset.category.isEmpty()) << c.what;
+            EXPECT_FALSE (preset.isFactory) << c.what;
+            EXPECT_EQ (preset.values, c.expected[i].second) << c.what;
+        }
+
+        EXPECT_EQ (processor.presetManager.currentPreset, 1) << c.what;
+    }
+}
+
+TEST_F (PresetsFileTest, ASaveReplacesTheFirstOfRepeatedNamesAndDropsForeignElements)
+{
+    writePresetsFile (R"(<Presets><Preset name="X"><Param id="drive" value="0.1"/></Preset><!-- note -->)"
+                      R"(<Bank/><Preset name="X"><Param id="drive" value="0.2"/></Preset></Presets>)");
+    Tarnhowl2Processor processor;
+    setRawValue (processor, "drive", 0.9f);
+
+    processor.presetManager.savePreset ("X");
+
+    const auto& presets = processor.presetManager.presets;
+    ASSERT_EQ (presets.size(), 11u);
+    EXPECT_EQ (processor.presetManager.currentPreset, 9);
+    EXPECT_FLOAT_EQ (presets[9].values.at ("drive"), 0.9f);
+    EXPECT_FLOAT_EQ (presets[10].values.at ("drive"), 0.2f);
+
+    const auto text = presetsFile().loadFileAsString();
+    EXPECT_FALSE (text.contains ("note"));
+    EXPECT_FALSE (text.contains ("Bank"));
+    EXPECT_EQ (Tarnhowl2Processor().presetManager.presets.size(), 11u);
+}
+
+TEST_F (PresetsFileTest, AnEntryWithoutIdIsWrittenBackWithAnEmptyId)
+{
+    writePresetsFile (R"(<Presets><Preset name="A"><Param value="0.3"/></Preset></Presets>)");
+    Tarnhowl2Processor processor;
+    processor.presetManager.savePreset ("B");
+
+    EXPECT_TRUE (presetsFile().loadFileAsString().contains ("<Param id=\"\" value=\"0.300000011920929\"/>"))
+        << presetsFile().loadFileAsString();
+}
+
+TEST_F (PresetsFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstWrite)
+{
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock content;
+    };
+
+    const char binary[] = { '\x00', '\x01', '\xff', '<', '\xfe', '\x00', 'P' };
+
+    const Case cases[] = {
+        { "not XML", juce::MemoryBlock ("just text", 9) },
+        { "a lower-case root", juce::MemoryBlock ("<presets><Preset name=\"A\"/></presets>", 37) },
+        { "another root", juce::MemoryBlock ("<Settings/>", 11) },
+        { "cut off", juce::MemoryBlock ("<Presets><Preset name=\"A\">", 26) },
+        { "binary", juce::MemoryBlock (binary, sizeof (binary)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetsFolderTest::SetUp();
+        presetsFolder().createDirectory();
+        ASSERT_TRUE (presetsFile().replaceWithData (c.content.getData(), c.content.getSize())) << c.what;
+
+        Tarnhowl2Processor processor;
+        EXPECT_EQ (numUserPresets (processor.presetManager), 0) << c.what;
+        EXPECT_EQ (bytesOf (presetsFile()), c.content) << c.what << ": reading changes nothing";
+        EXPECT_FALSE (asideFile().exists()) << c.what;
+
+        processor.presetManager.savePreset ("New");
+
+        EXPECT_EQ (bytesOf (asideFile()), c.content) << c.what;
+        EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ("New")) << c.what;
+        EXPECT_EQ (presetsFolder().getNumberOfChildFiles (juce::File::findFiles), 2) << c.what;
+    }
+}
+
+TEST_F (PresetsFileTest, KeptFilesAreNumberedAndNeverOverwritten)
+{
+    presetsFolder().createDirectory();
+    ASSERT_TRUE (asideFile().replaceWithText ("first"));
+    ASSERT_TRUE (asideFile (".2").replaceWithText ("second"));
+    writePresetsFile ("third");
+
+    Tarnhowl2Processor processor;
+    processor.presetManager.savePreset ("New");
+
+    EXPECT_EQ (asideFile().loadFileAsString(), "first");
+    EXPECT_EQ (asideFile (".2").loadFileAsString(), "second");
+    EXPECT_EQ (asideFile (".3").loadFileAsString(), "third");
+}
+
+TEST_F (PresetsFileTest, AFileSpoiledAfterConstructionIsKeptAtTheNextDelete)
+{
+    Tarnhowl2Processor processor;
+    processor.presetManager.savePreset ("Mine");
+    writePresetsFile ("<Presets><Preset name=\"Theirs\">");
+
+    processor.presetManager.deletePreset (9);
+
+    EXPECT_EQ (asideFile().loadFileAsString(), "<Presets><Preset name=\"Theirs\">");
+    EXPECT_EQ (bytesOf (presetsFile()), bytesOf (testData ("presets/no-presets.xml")));
+}
+
+TEST_F (PresetsFileTest, AnEmptyFileIsSimplyReplaced)
+{
+    writePresetsFile ({});
+    Tarnhowl2Processor processor;
+    processor.presetManager.savePreset ("New");
+
+    EXPECT_FALSE (asideFile().exists());
+    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ("New"));
+}
+
+TEST_F (PresetsFileTest, WritesKeepThePresetsOfOtherInstances)
+{
+    Tarnhowl2Processor first, second;
+    auto& a = first.presetManager;
+    auto& b = second.presetManager;
+
+    a.savePreset ("A1");
+    b.savePreset ("B1");
+    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "B1", "A1" }));
+
+    a.savePreset ("A2");
+    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A1", "A2", "B1" }));
+
+    a.deletePreset (9);
+    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A2", "B1" }));
+
+    b.deletePreset (9);
+    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A2" }));
+
+    // Each instance's own list and index behave as if it were alone.
+    EXPECT_EQ (userPresetNames (a), juce::StringArray ("A2"));
+    EXPECT_EQ (userPresetNames (b), juce::StringArray());
+    EXPECT_EQ (a.currentPreset, 8);
+    EXPECT_EQ (b.currentPreset, 8);
+}
+
+TEST_F (PresetsFileTest, TheLatestSaveOfANameWins)
+{
+    Tarnhowl2Processor first, second;
+    setRawValue (first, "drive", 0.1f);
+    first.presetManager.savePreset ("Same");
+    setRawValue (second, "drive", 0.9f);
+    second.presetManager.savePreset ("Same");
+
+    Tarnhowl2Processor reader;
+    const auto& presets = reader.presetManager.presets;
+    ASSERT_EQ (presets.size(), 10u);
+    EXPECT_FLOAT_EQ (presets[9].values.at ("drive"), 0.9f);
+}
+
+TEST (PresetsFileText, ParsesOnlyAPresetsRoot)
+{
+    EXPECT_FALSE (PresetsFile::parse ("").has_value());
+    EXPECT_FALSE (PresetsFile::parse ("<PRESETS/>").has_value());
+    ASSERT_TRUE (PresetsFile::parse ("<Presets/>").has_value());
+    EXPECT_TRUE (PresetsFile::parse ("<Presets/>")->empty());
+}
