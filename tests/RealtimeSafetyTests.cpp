@@ -2,6 +2,7 @@
 // processor is prepared and the settings stand still.
 
 #include "helpers/AllocationCounter.h"
+#include "helpers/MessagePump.h"
 #include "helpers/ProcessorDriver.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +93,51 @@ TEST (RealtimeSafety, TheCounterSeesAllocationsAndLocks)
 
     EXPECT_EQ (count.allocations(), 3);
     EXPECT_EQ (count.locks(), 1);
+}
+
+TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
+{
+    if (! testing_helpers::allocationCountingAvailable())
+        GTEST_SKIP() << "sanitizer builds keep their own allocator";
+
+    constexpr int block = 256;
+    Tarnhowl2Processor processor;
+    processor.prepareToPlay (48000.0, block);
+
+    juce::AudioBuffer<float> buffer (2, block);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    // What posting one asynchronous update to an idle message queue costs on its own.
+    testing_helpers::pumpMessages (10);
+    struct Updater final : juce::AsyncUpdater { void handleAsyncUpdate() override {} } updater;
+    long postAllocations = 0, postLocks = 0;
+    {
+        testing_helpers::ScopedAllocationCount count;
+        updater.triggerAsyncUpdate();
+        postAllocations = count.allocations();
+        postLocks = count.locks();
+    }
+    testing_helpers::pumpMessages (10);
+
+    for (float choice : { 1.0f, 2.0f, 0.0f })
+    {
+        setRaw (processor, "oversampling", choice);
+        long allocations = 0, locks = 0;
+        {
+            testing_helpers::ScopedAllocationCount count;
+            processor.processBlock (buffer, midi);
+            allocations = count.allocations();
+            locks = count.locks();
+        }
+        std::printf ("  factor change to choice %g: %ld allocations, %ld locks (one post: %ld, %ld)\n",
+                     static_cast<double> (choice), allocations, locks, postAllocations, postLocks);
+
+        // Posting the latency update to the message thread is allowed its
+        // cost; nothing else of the block may allocate or lock.
+        EXPECT_LE (allocations, postAllocations);
+        EXPECT_LE (locks, postLocks);
+        testing_helpers::pumpMessages (10);
+    }
 }
