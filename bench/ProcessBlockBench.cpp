@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -29,16 +30,32 @@ namespace
         return processor;
     }
 
+    // One second of a plucked note, cycled through by the timed loops.
+    const std::vector<float>& pluck()
+    {
+        static const std::vector<float> signal = []
+        {
+            std::vector<float> x (static_cast<size_t> (kRate));
+            for (size_t n = 0; n < x.size(); ++n)
+            {
+                const double t = static_cast<double> (n) / kRate;
+                double sum = 0.0;
+                for (int k = 1; k <= 6; ++k)
+                    sum += (0.4 / k) * std::exp (-3.0 * t) * std::sin (6.283185307179586 * 196.0 * k * t);
+                x[n] = static_cast<float> (sum);
+            }
+            return x;
+        }();
+        return signal;
+    }
+
+    // Copies the next block of the signal in, as a host hands over its input.
     void fillPluck (juce::AudioBuffer<float>& buffer, int64_t firstSample)
     {
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            const double t = static_cast<double> (firstSample + i) / kRate;
-            double sum = 0.0;
-            for (int k = 1; k <= 6; ++k)
-                sum += (0.4 / k) * std::sin (6.283185307179586 * 196.0 * k * t);
-            buffer.setSample (0, i, static_cast<float> (sum));
-        }
+        const auto& signal = pluck();
+        const auto n = static_cast<size_t> (buffer.getNumSamples());
+        const auto start = static_cast<size_t> (firstSample) % (signal.size() - n);
+        buffer.copyFrom (0, 0, signal.data() + start, buffer.getNumSamples());
         buffer.clear (1, 0, buffer.getNumSamples());
     }
 
@@ -54,10 +71,7 @@ namespace
 
         for (auto _ : state)
         {
-            state.PauseTiming();
             fillPluck (buffer, position);
-            state.ResumeTiming();
-
             processor->processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
             position += blockSize;
@@ -85,7 +99,7 @@ namespace
         {
             for (int64_t done = 0; done < samples; done += blockSize)
             {
-                buffer.clear (1, 0, blockSize);
+                fillPluck (buffer, done);
                 processor->processBlock (buffer, midi);
             }
             benchmark::DoNotOptimize (buffer.getReadPointer (0)[0]);
