@@ -2,6 +2,8 @@
 // hosted plug-ins write their presets file there), a JUCE GUI initialiser for
 // the whole run, and JUCE assertions as test failures.
 
+#include "HostTestSupport.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -11,17 +13,12 @@
 
 namespace
 {
-    // JUCE 7.0.5's VST3 wrapper on Linux runs the plug-in's message loop on a
-    // thread of its own, so its latency report reaches our host context off
-    // our message thread; JUCE's host copes with that, but asserts.
-    const juce::String kToleratedAssertion { "juce_VST3PluginFormat.cpp:3635" };
-
     // Turns every other logged JUCE assertion into a failure of the running test.
     class FailingLogger final : public juce::Logger
     {
         void logMessage (const juce::String& message) override
         {
-            if (message.contains ("JUCE Assertion failure") && ! message.contains (kToleratedAssertion))
+            if (message.contains ("JUCE Assertion failure") && ! message.contains (tarnhowl::test::kToleratedAssertion))
                 ADD_FAILURE() << message;
         }
     };

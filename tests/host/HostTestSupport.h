@@ -12,6 +12,11 @@
 
 namespace tarnhowl::test
 {
+    // JUCE 7.0.5's VST3 wrapper on Linux runs the plug-in's message loop on a
+    // thread of its own, so its latency report reaches the host context off
+    // the host's message thread; JUCE's host copes with that, but asserts.
+    inline constexpr const char* kToleratedAssertion = "juce_VST3PluginFormat.cpp:3635";
+
     juce::File bundleFor (PluginFormatKind format);
     std::string formatName (PluginFormatKind format);
 

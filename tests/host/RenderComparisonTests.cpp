@@ -66,8 +66,16 @@ namespace
             return std::nullopt;
         }
 
+        // The plug-in's own copy of JUCE logs its assertions to the render's
+        // output, out of reach of this program's logger.
+        for (const auto& line : juce::StringArray::fromLines (log))
+            if (line.contains ("JUCE Assertion failure") && ! line.contains (tarnhowl::test::kToleratedAssertion))
+                ADD_FAILURE() << program.getFileName() << ": " << line;
+
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (output.createInputStream().release(), true));
+        auto stream = output.createInputStream();
+        std::unique_ptr<juce::AudioFormatReader> reader (stream != nullptr ? wav.createReaderFor (stream.release(), true)
+                                                                           : nullptr);
 
         if (reader == nullptr)
         {

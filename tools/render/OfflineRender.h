@@ -28,8 +28,13 @@ namespace tarnhowl
     // The first channel of a WAV file, or nothing if it cannot be read.
     inline std::optional<std::vector<float>> readFirstChannel (const juce::File& file)
     {
+        auto stream = file.createInputStream();
+
+        if (stream == nullptr)
+            return std::nullopt;
+
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
 
         if (reader == nullptr || reader->lengthInSamples > std::numeric_limits<int>::max())
             return std::nullopt;
