@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -21,6 +22,8 @@ namespace
         float drive;
         float rampTo; // < 0: no ramp
     };
+
+    void PrintTo (const ClipReferenceCase& c, std::ostream* os) { *os << c.file; }
 
     const ClipReferenceCase kClipReferenceCases[] = {
         { "clip_fs88200_v0_d0.0.csv", 0, 0.0f, -1.0f },
@@ -129,6 +132,8 @@ namespace
         float feedbackOhms;
     };
 
+    void PrintTo (const DriveCase& c, std::ostream* os) { *os << "drive " << c.drive; }
+
     const DriveCase kDriveCases[] = {
         { -0.5f, 0.0f, 51000.0f },
         { -1.0e30f, 0.0f, 51000.0f },
@@ -173,6 +178,8 @@ namespace
         double rate;
         int steps;
     };
+
+    void PrintTo (const RampCase& c, std::ostream* os) { *os << c.rate << " Hz"; }
 
     const RampCase kRampCases[] = {
         { 2 * 44100.0, 1764 },
@@ -253,6 +260,8 @@ namespace
         bool restartsRamp;
     };
 
+    void PrintTo (const ResendCase& c, std::ostream* os) { *os << "target 0.5 " << (c.ulps < 0 ? "" : "+") << c.ulps << " ulp"; }
+
     const ResendCase kResendCases[] = {
         { 0, false },
         { 1, false },  // 0.5 + 5.96e-8: within FLT_EPSILON * 0.5
@@ -309,6 +318,8 @@ namespace
         float drive;
     };
 
+    void PrintTo (const SilenceCase& c, std::ostream* os) { *os << c.rate << " Hz, voice " << c.voice << ", drive " << c.drive; }
+
     const SilenceCase kSilenceCases[] = {
         { 88200.0, 0, 0.0f },
         { 88200.0, 1, 0.5f },
@@ -346,6 +357,8 @@ namespace
         int second;
         int expectedVoice;
     };
+
+    void PrintTo (const VoiceCase& c, std::ostream* os) { *os << "modes " << c.first << " then " << c.second; }
 
     const VoiceCase kVoiceCases[] = {
         { -1, -1, 0 },

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -55,6 +56,8 @@ namespace
         double b0, b1, b2, a1, a2;
     };
 
+    void PrintTo (const CoefficientCase& c, std::ostream* os) { *os << "tone " << c.tone; }
+
     const CoefficientCase kCoefficientCases[] = {
         { 0.5f, 0.0273818, 0.000245609, -0.0271362, -1.9304352, 0.9309755 },
         { 0.0f, 0.0228891, 0.00460749, -0.0182816, -1.5875269, 0.5976634 },
@@ -89,6 +92,8 @@ namespace
         float tone;
         float sameAs;
     };
+
+    void PrintTo (const LimitCase& c, std::ostream* os) { *os << "tone " << c.tone << " as " << c.sameAs; }
 
     const LimitCase kLimitCases[] = {
         { -0.5f, 0.0f },
@@ -141,6 +146,8 @@ namespace
         double rate;
         float tone;
     };
+
+    void PrintTo (const GainCase& c, std::ostream* os) { *os << c.rate << " Hz, tone " << c.tone; }
 
     std::vector<GainCase> makeGainCases()
     {

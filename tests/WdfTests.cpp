@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 
 namespace
 {
@@ -22,6 +23,8 @@ namespace
         float x;
         float expected;
     };
+
+    void PrintTo (const ApproxCase& c, std::ostream* os) { *os << c.name << " (" << c.x << ")"; }
 
     const ApproxCase kApproxCases[] = {
         { omega::expApprox, "expApprox", -1.0f, 0.367669135f },
@@ -90,6 +93,8 @@ namespace
         float a;
         float b;
     };
+
+    void PrintTo (const DiodeCase& c, std::ostream* os) { *os << "R " << c.resistance << ", Is " << c.Is << ", n " << c.n << ", a " << c.a; }
 
     constexpr float kVt = 0.02585f;
 
