@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tarnhowl::test
 {
     namespace
@@ -27,6 +29,15 @@ namespace tarnhowl::test
     void pumpMessages()
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (kMessageWaitMs);
+    }
+
+    void processOneBlock (juce::AudioPluginInstance& instance)
+    {
+        const int channels = std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+        juce::AudioBuffer<float> buffer (channels, instance.getBlockSize());
+        buffer.clear();
+        juce::MidiBuffer midi;
+        instance.processBlock (buffer, midi);
     }
 
     HostedPlugin openPlugin (PluginFormatKind format)

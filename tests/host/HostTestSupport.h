@@ -27,6 +27,9 @@ namespace tarnhowl::test
     // updates (latency, parameter changes made inside it) reach the host.
     void pumpMessages();
 
+    // Plays one block of silence through a prepared plug-in.
+    void processOneBlock (juce::AudioPluginInstance& instance);
+
     // A plug-in instance opened as a host opens it, with the loader it needs.
     struct HostedPlugin
     {

@@ -166,6 +166,36 @@ namespace
         expectAll (*target.instance, kSavedValues);
     }
 
+    // JUCE's LV2 host hands values to the plug-in only with a processed
+    // block and never reads restored values back, so the state is compared
+    // as the plug-in writes it.
+    TEST (HostedLv2Plugin, RestoresASavedStateAfterTheValuesChanged)
+    {
+        auto plugin = openPlugin (PluginFormatKind::lv2);
+        ASSERT_NE (plugin.instance, nullptr);
+        auto& instance = *plugin.instance;
+
+        const auto stateAfterSetting = [&instance] (const std::vector<RawValue>& values)
+        {
+            setAll (instance, values);
+            tarnhowl::test::processOneBlock (instance);
+            juce::MemoryBlock state;
+            instance.getStateInformation (state);
+            return state;
+        };
+
+        instance.prepareToPlay (48000.0, 512);
+        const auto saved = stateAfterSetting (kSavedValues);
+        const auto other = stateAfterSetting (kOtherValues);
+        ASSERT_NE (other, saved);
+
+        instance.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        juce::MemoryBlock restored;
+        instance.getStateInformation (restored);
+        EXPECT_EQ (restored.toString(), saved.toString());
+        instance.releaseResources();
+    }
+
     TEST (HostedVst3Plugin, NamesTheNineFactoryPrograms)
     {
         auto plugin = openPlugin (PluginFormatKind::vst3);
