@@ -289,6 +289,8 @@ namespace
         int oversamplingChoice;
     };
 
+    void PrintTo (const LatencyCase& c, std::ostream* os) { *os << c.rate << " Hz, choice " << c.oversamplingChoice; }
+
     class WetPathDelay : public ::testing::TestWithParam<LatencyCase> {};
 
     // The circuit at the oversampled rate, fed the ideal oversampled sine and

@@ -21,6 +21,8 @@ namespace
         bool startFade;      // flip the footswitch just before the counted blocks
     };
 
+    void PrintTo (const SteadyCase& c, std::ostream* os) { *os << c.name; }
+
     class SteadyStateProcessing : public ::testing::TestWithParam<SteadyCase> {};
 }
 
