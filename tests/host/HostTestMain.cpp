@@ -1,6 +1,6 @@
 // Entry point of the host tests: a private HOME before JUCE starts (the
 // hosted plug-ins write their presets file there), a JUCE GUI initialiser for
-// the whole run, and JUCE assertions as test failures.
+// the whole run, and JUCE assertions, ours and the plug-in's, as test failures.
 
 #include "HostTestSupport.h"
 
@@ -8,19 +8,73 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace
 {
-    // Turns every other logged JUCE assertion into a failure of the running test.
+    bool isReportedAssertion (const juce::String& text)
+    {
+        return text.contains ("JUCE Assertion failure") && ! text.contains (tarnhowl::test::kToleratedAssertion);
+    }
+
+    // Turns every JUCE assertion of ours into a failure of the running test.
     class FailingLogger final : public juce::Logger
     {
         void logMessage (const juce::String& message) override
         {
-            if (message.contains ("JUCE Assertion failure") && ! message.contains (tarnhowl::test::kToleratedAssertion))
+            if (isReportedAssertion (message))
                 ADD_FAILURE() << message;
         }
+    };
+
+    // A hosted plug-in carries its own copy of JUCE, which writes its
+    // assertions to stderr, out of our logger's reach. Each test's stderr goes
+    // to a file; assertions found there fail the test. The text is passed on.
+    class PluginAssertionWatch final : public ::testing::EmptyTestEventListener
+    {
+    public:
+        explicit PluginAssertionWatch (juce::File logFile) : file (std::move (logFile)) {}
+
+    private:
+        void OnTestStart (const ::testing::TestInfo&) override
+        {
+            std::fflush (stderr);
+            savedStderr = dup (STDERR_FILENO);
+            const int capture = open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+            if (capture >= 0)
+            {
+                dup2 (capture, STDERR_FILENO);
+                close (capture);
+            }
+        }
+
+        void OnTestEnd (const ::testing::TestInfo&) override
+        {
+            std::fflush (stderr);
+
+            if (savedStderr >= 0)
+            {
+                dup2 (savedStderr, STDERR_FILENO);
+                close (savedStderr);
+                savedStderr = -1;
+            }
+
+            const auto text = file.loadFileAsString();
+            std::cerr << text;
+
+            for (const auto& line : juce::StringArray::fromLines (text))
+                EXPECT_FALSE (isReportedAssertion (line)) << "the plug-in asserted: " << line;
+        }
+
+        juce::File file;
+        int savedStderr = -1;
     };
 
     void usePrivateHome()
@@ -39,6 +93,8 @@ int main (int argc, char** argv)
 {
     usePrivateHome();
     ::testing::InitGoogleTest (&argc, argv);
+    const juce::File home (juce::String (std::getenv ("HOME")));
+    ::testing::UnitTest::GetInstance()->listeners().Append (new PluginAssertionWatch (home.getChildFile ("stderr.log")));
 
     int result = 0;
     {
@@ -51,6 +107,6 @@ int main (int argc, char** argv)
         juce::Logger::setCurrentLogger (nullptr);
     }
 
-    juce::File (juce::String (std::getenv ("HOME"))).deleteRecursively();
+    home.deleteRecursively();
     return result;
 }

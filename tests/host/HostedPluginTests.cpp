@@ -194,6 +194,11 @@ namespace
         instance.getStateInformation (restored);
         EXPECT_EQ (restored.toString(), saved.toString());
         instance.releaseResources();
+
+        // The blocks above changed the oversampling, so the plug-in has a
+        // latency report queued on its own message thread; let it arrive
+        // before the instance goes.
+        tarnhowl::test::pumpMessages();
     }
 
     TEST (HostedVst3Plugin, NamesTheNineFactoryPrograms)

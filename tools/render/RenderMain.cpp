@@ -39,6 +39,11 @@ namespace
 
         auto& plugin = *loaded.instance;
 
+        // A new LV2 instance is prepared at once and queues a latency report on
+        // the plug-in's own message thread; let it arrive before our
+        // preparation replaces that instance.
+        tarnhowl::runMessageLoopFor (kMessageWaitMs);
+
         if (options.program >= 0)
             plugin.setCurrentProgram (options.program);
 
