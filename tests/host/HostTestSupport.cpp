@@ -8,8 +8,6 @@ namespace tarnhowl::test
 {
     namespace
     {
-        constexpr double kSampleRate = 48000.0;
-        constexpr int kBlockSize = 512;
         constexpr int kMessageWaitMs = 100;
     }
 
@@ -34,7 +32,7 @@ namespace tarnhowl::test
     void processOneBlock (juce::AudioPluginInstance& instance)
     {
         const int channels = std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
-        juce::AudioBuffer<float> buffer (channels, instance.getBlockSize());
+        juce::AudioBuffer<float> buffer (channels, kBlockSize);
         buffer.clear();
         juce::MidiBuffer midi;
         instance.processBlock (buffer, midi);
@@ -50,6 +48,9 @@ namespace tarnhowl::test
             ADD_FAILURE() << "cannot open the " << formatName (format) << " bundle: " << result.error;
 
         plugin.instance = std::move (result.instance);
+
+        // A new LV2 instance prepares itself at once and queues a latency
+        // report on the plug-in's own message thread; let it arrive.
         pumpMessages();
         return plugin;
     }

@@ -17,6 +17,10 @@ namespace tarnhowl::test
     // the host's message thread; JUCE's host copes with that, but asserts.
     inline constexpr const char* kToleratedAssertion = "juce_VST3PluginFormat.cpp:3635";
 
+    // The rate and block size at which the tests open and run the plug-in.
+    inline constexpr double kSampleRate = 48000.0;
+    inline constexpr int kBlockSize = 512;
+
     juce::File bundleFor (PluginFormatKind format);
     std::string formatName (PluginFormatKind format);
 
@@ -27,7 +31,8 @@ namespace tarnhowl::test
     // updates (latency, parameter changes made inside it) reach the host.
     void pumpMessages();
 
-    // Plays one block of silence through a prepared plug-in.
+    // Plays one block of kBlockSize samples of silence through a plug-in
+    // prepared for kBlockSize.
     void processOneBlock (juce::AudioPluginInstance& instance);
 
     // A plug-in instance opened as a host opens it, with the loader it needs.

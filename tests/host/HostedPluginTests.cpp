@@ -129,9 +129,6 @@ namespace
         tarnhowl::test::pumpMessages();
     }
 
-    // Through VST3 only: JUCE's LV2 host neither hands values set on its
-    // parameters to the plug-in before a block is processed nor takes restored
-    // values back into its parameter objects.
     TEST (HostedVst3Plugin, RestoresASavedStateAfterTheValuesChanged)
     {
         auto plugin = openPlugin (PluginFormatKind::vst3);
@@ -184,7 +181,7 @@ namespace
             return state;
         };
 
-        instance.prepareToPlay (48000.0, 512);
+        instance.prepareToPlay (tarnhowl::test::kSampleRate, tarnhowl::test::kBlockSize);
         const auto saved = stateAfterSetting (kSavedValues);
         const auto other = stateAfterSetting (kOtherValues);
         ASSERT_NE (other, saved);
