@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParameterLayout.h"
+#include "UntrustedXml.h"
 #include "dsp/ClippingStage.h"
 #include "dsp/OutputStage.h"
 
@@ -346,6 +347,27 @@ namespace
             cleanRestoredState (*child);
     }
 
+    // The framework's getXmlFromBinary rules: more than 8 bytes, the magic,
+    // a length above 0 read as a signed number, the text cut to the data
+    // that is there; then the checks of UntrustedXml.
+    std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+    {
+        constexpr juce::uint32 kMagic = 0x21324356; // "VC2!"
+        constexpr int kHeaderSize = 8;
+
+        if (data == nullptr || sizeInBytes <= kHeaderSize || juce::ByteOrder::littleEndianInt (data) != kMagic)
+            return {};
+
+        const auto* bytes = static_cast<const char*> (data);
+        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+
+        if (length <= 0)
+            return {};
+
+        return UntrustedXml::parse (bytes + kHeaderSize,
+                                    static_cast<size_t> (juce::jmin (sizeInBytes - kHeaderSize, length)));
+    }
+
     void keepMissingParameters (juce::XmlElement& restored, juce::AudioProcessorValueTreeState& state)
     {
         // The tree would give a parameter that the restored state lacks a fresh
@@ -373,18 +395,7 @@ namespace
 
 void Tarnhowl2Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    // The framework's UTF-8 decoding may look up to three bytes beyond a
-    // sequence cut off at the end of the text, which here would be past the
-    // host's data; a copy with zero bytes after it keeps the reads inside.
-    constexpr size_t kPadding = 4;
-    const auto size = static_cast<size_t> (sizeInBytes);
-    juce::MemoryBlock padded (size + kPadding, true);
-    padded.copyFrom (data, 0, size);
-
-    const auto xml = getXmlFromBinary (padded.getData(), sizeInBytes);
+    const auto xml = readStateXml (data, sizeInBytes);
 
     // The root is compared ignoring case; hasTagName would do that too, but
     // asserts when the case differs.

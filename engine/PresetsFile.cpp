@@ -1,5 +1,7 @@
 #include "PresetsFile.h"
 
+#include "UntrustedXml.h"
+
 #include <cmath>
 #include <utility>
 
@@ -31,7 +33,7 @@ std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const juce::
 {
     // Parsed from text rather than from the file, so that a DOCTYPE naming
     // another file never makes us read it.
-    const auto root = juce::XmlDocument::parse (text);
+    const auto root = UntrustedXml::parse (text);
 
     if (root == nullptr)
         return std::nullopt;
@@ -41,13 +43,23 @@ std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const juce::
 
 std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const void* data, size_t size)
 {
-    // The framework's UTF-8 decoding may look up to three bytes beyond a
-    // sequence cut off at the end, so the text gets zero bytes after it.
-    constexpr size_t kPadding = 4;
-    juce::MemoryBlock padded (size + kPadding, true);
-    padded.copyFrom (data, 0, size);
+    const auto* bytes = static_cast<const unsigned char*> (data);
 
-    return parse (juce::String::createStringFromData (padded.getData(), static_cast<int> (size)));
+    // An editor may have saved the file as UTF-16; the framework converts it.
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+        return parse (juce::String::createStringFromData (data, static_cast<int> (size)));
+
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+    {
+        bytes += 3;
+        size -= 3;
+    }
+
+    if (const auto root = UntrustedXml::parse (bytes, size))
+        return fromXml (*root);
+
+    return std::nullopt;
 }
 
 std::optional<std::vector<PresetsFile::Preset>> PresetsFile::fromXml (const juce::XmlElement& root)

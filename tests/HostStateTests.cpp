@@ -3,6 +3,7 @@
 #include "PresetTestSupport.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace presets_test;
@@ -31,15 +32,16 @@ namespace
     }
 
     // A block laid out like the framework's: magic, length, text, zero byte.
-    juce::MemoryBlock makeBlock (const juce::String& xmlText)
+    juce::MemoryBlock makeBlock (const std::string& utf8)
     {
-        const auto utf8 = xmlText.toStdString();
         juce::MemoryBlock block (kHeaderSize + utf8.size() + 1, true);
         putLittleEndian (block, 0, kMagic);
         putLittleEndian (block, 4, static_cast<uint32_t> (utf8.size()));
         std::memcpy (static_cast<char*> (block.getData()) + kHeaderSize, utf8.data(), utf8.size());
         return block;
     }
+
+    juce::MemoryBlock makeBlock (const char* xmlText) { return makeBlock (std::string (xmlText)); }
 
     juce::MemoryBlock stateOf (Tarnhowl2Processor& processor)
     {
@@ -116,6 +118,9 @@ TEST_F (HostStateTest, RejectedBlocksChangeNothing)
     putLittleEndian (negativeLength, 4, 0x80000000u | static_cast<uint32_t> (valid.getSize() - 9));
     juce::MemoryBlock cutInTheMiddle (valid.getData(), valid.getSize() - 20);
     juce::MemoryBlock headerOnly (valid.getData(), kHeaderSize);
+    // A lead byte without its continuation, inside a value the framework
+    // would otherwise read.
+    const auto malformedUtf8 = makeBlock (std::string (R"(<Parameters><PARAM id="drive" value="0.9)") + "\xf0" + R"("/></Parameters>)");
 
     struct Case
     {
@@ -136,6 +141,9 @@ TEST_F (HostStateTest, RejectedBlocksChangeNothing)
         { "a Presets root", makeBlock (R"(<Presets><PARAM id="drive" value="0.9"/></Presets>)"), 0 },
         { "a longer root name", makeBlock (R"(<ParametersX><PARAM id="drive" value="0.9"/></ParametersX>)"), 0 },
         { "no XML at all", makeBlock ("drive=0.9"), 0 },
+        { "malformed UTF-8", malformedUtf8, 0 },
+        { "a processing instruction followed by text", makeBlock (R"(<Parameters><?pi?>text<PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
+        { "a DOCTYPE", makeBlock (R"(<!DOCTYPE Parameters><Parameters><PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
     };
 
     for (const auto& c : cases)

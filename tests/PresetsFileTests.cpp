@@ -136,6 +136,9 @@ TEST_F (PresetsFileTest, ReaderFollowsItsRules)
         { "entities and character references", R"(<Presets><Preset name="a &amp; b &#233;&#x41;"/></Presets>)",
           { { "a & b \xc3\xa9" "A", {} } } },
         { "an empty root", "<Presets/>", {} },
+        { "processing instructions before the root", R"(<?xml version="1.0"?><?style sheet?><Presets><Preset name="A"/></Presets>)", { { "A", {} } } },
+        { "a processing instruction inside the root loads nothing", R"(<Presets><?pi?>text<Preset name="A"/></Presets>)", {} },
+        { "a DOCTYPE loads nothing", R"(<!DOCTYPE Presets [<!ENTITY a "b">]><Presets><Preset name="&a;"/></Presets>)", {} },
         { "a lower-case root loads nothing", R"(<presets><Preset name="A"/></presets>)", {} },
         { "another root loads nothing", R"(<Settings><Preset name="A"/></Settings>)", {} },
         { "text that does not parse loads nothing", R"(<Presets><Preset name="A">)", {} },
@@ -210,6 +213,7 @@ TEST_F (PresetsFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstWrite)
         { "another root", juce::MemoryBlock ("<Settings/>", 11) },
         { "cut off", juce::MemoryBlock ("<Presets><Preset name=\"A\">", 26) },
         { "binary", juce::MemoryBlock (binary, sizeof (binary)) },
+        { "a Latin-1 name", juce::MemoryBlock ("<Presets><Preset name=\"Caf\xe9\"/></Presets>", 40) },
     };
 
     for (const auto& c : cases)
@@ -228,6 +232,23 @@ TEST_F (PresetsFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstWrite)
         EXPECT_EQ (bytesOf (asideFile()), c.content) << c.what;
         EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ("New")) << c.what;
         EXPECT_EQ (presetsFolder().getNumberOfChildFiles (juce::File::findFiles), 2) << c.what;
+    }
+}
+
+TEST_F (PresetsFileTest, ReadsUtf16AndByteOrderMarkedFiles)
+{
+    const juce::String text = juce::CharPointer_UTF8 ("<Presets><Preset name=\"Caf\xc3\xa9\"/></Presets>");
+
+    for (const bool utf16 : { false, true })
+    {
+        PresetsFolderTest::SetUp();
+        presetsFolder().createDirectory();
+        ASSERT_TRUE (presetsFile().replaceWithText (text, utf16, true, nullptr));
+
+        Tarnhowl2Processor processor;
+        EXPECT_EQ (userPresetNames (processor.presetManager), juce::StringArray (text.fromFirstOccurrenceOf ("\"", false, false)
+                                                                                     .upToFirstOccurrenceOf ("\"", false, false)))
+            << (utf16 ? "UTF-16" : "UTF-8 with a byte order mark");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "PresetTestSupport.h"
 
 #include "engine/PresetsFile.h"
+#include "engine/UntrustedXml.h"
 
 #include <cmath>
 #include <cstring>
@@ -125,9 +126,19 @@ namespace
         return ::testing::AssertionSuccess();
     }
 
+    // The acceptance rule of the framework's getXmlFromBinary (which reads
+    // past malformed UTF-8, so it cannot be used here), parsing as UntrustedXml.
     bool isAcceptedState (const Bytes& block)
     {
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.data(), static_cast<int> (block.size()));
+        if (block.size() <= 8 || juce::ByteOrder::littleEndianInt (block.data()) != 0x21324356)
+            return false;
+
+        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (block.data() + 4));
+
+        if (length <= 0)
+            return false;
+
+        const auto xml = UntrustedXml::parse (block.data() + 8, std::min (block.size() - 8, static_cast<size_t> (length)));
         return xml != nullptr && xml->getTagName().equalsIgnoreCase ("Parameters");
     }
 
@@ -137,9 +148,9 @@ namespace
         return Bytes (utf8.begin(), utf8.end());
     }
 
-    // In debug builds JUCE asserts when handed text that is not valid UTF-8,
-    // and when its XML parser accepts a tag or attribute name that its own
-    // name check would not. Both are the input's fault and are handled, so
+    // In debug builds JUCE asserts when a string holds a zero byte, and when
+    // its XML parser accepts a tag or attribute name that its own name check
+    // would not. Both are the input's fault and are handled, so
     // these few are let through here; any other assertion still fails.
     class InvalidInputAssertions final : public juce::Logger
     {
@@ -150,10 +161,9 @@ namespace
     private:
         void logMessage (const juce::String& message) override
         {
-            // Lines of Debian's JUCE 7.0.5: the UTF-8 checks and the name
-            // checks in XmlElement's constructors.
-            static const juce::StringArray kTolerated { "juce_String.cpp:2134", "juce_CharPointer_UTF8.h:117",
-                                                        "juce_XmlElement.cpp:66", "juce_XmlElement.cpp:72",
+            // Lines of Debian's JUCE 7.0.5: stepping onto an embedded zero
+            // byte, and the name checks in XmlElement's constructors.
+            static const juce::StringArray kTolerated { "juce_CharPointer_UTF8.h:117", "juce_XmlElement.cpp:66", "juce_XmlElement.cpp:72",
                                                         "juce_XmlElement.cpp:79", "juce_XmlElement.cpp:85",
                                                         "juce_XmlElement.cpp:91", "juce_XmlElement.cpp:97",
                                                         "juce_XmlElement.cpp:103" };

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+
+// Parses XML that comes from outside the program (presets.xml, the host's
+// state) with juce::parseXML, refusing first the few kinds of text on which
+// the framework's parser misbehaves:
+// - malformed UTF-8: the parser steps over a multi-byte sequence by its lead
+//   byte alone, so a cut-off sequence carries it past the end of the text;
+// - a processing instruction ("<?") inside an element followed by text: the
+//   parser then loops for ever;
+// - a DOCTYPE: its entities would be expanded without bound.
+// None of these occur in text the program writes. As with the framework,
+// text from bytes ends at the first zero byte.
+namespace UntrustedXml
+{
+    inline bool isWellFormedUtf8 (const unsigned char* bytes, size_t size)
+    {
+        for (size_t i = 0; i < size;)
+        {
+            const auto lead = bytes[i++];
+
+            if (lead < 0x80)
+                continue;
+
+            const size_t continuations = lead >= 0xc2 && lead <= 0xdf   ? 1
+                                         : lead >= 0xe0 && lead <= 0xef ? 2
+                                         : lead >= 0xf0 && lead <= 0xf4 ? 3
+                                                                        : 0;
+
+            if (continuations == 0 || size - i < continuations)
+                return false;
+
+            for (const auto end = i + continuations; i < end; ++i)
+                if ((bytes[i] & 0xc0) != 0x80)
+                    return false;
+        }
+
+        return true;
+    }
+
+    inline bool isSafeToParse (const juce::String& text)
+    {
+        if (text.containsIgnoreCase ("<!DOCTYPE"))
+            return false;
+
+        // The markup characters are ASCII, so the UTF-8 bytes can be scanned
+        // directly. Processing instructions may only come before the first
+        // element (counted from any "<" that starts neither "<?" nor "<!").
+        const auto* utf8 = text.toRawUTF8();
+
+        for (const auto* p = utf8; *p != 0; ++p)
+            if (p[0] == '<' && p[1] != '?' && p[1] != '!')
+                return std::strstr (p, "<?") == nullptr;
+
+        return true;
+    }
+
+    inline std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+    {
+        return isSafeToParse (text) ? juce::parseXML (text) : nullptr;
+    }
+
+    inline std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*> (data);
+        size_t length = 0;
+
+        while (length < size && bytes[length] != 0)
+            ++length;
+
+        if (! isWellFormedUtf8 (bytes, length))
+            return nullptr;
+
+        return parse (juce::String::fromUTF8 (static_cast<const char*> (data), static_cast<int> (length)));
+    }
+}
