@@ -332,6 +332,30 @@ void Tarnhowl2Processor::getStateInformation (juce::MemoryBlock& destData)
 
 namespace
 {
+    // The tree reads the first of repeated attributes but writes the last one
+    // back, so such an element would not save as it was restored.
+    void keepFirstOfRepeatedAttributes (juce::XmlElement& element)
+    {
+        juce::StringArray names, values;
+
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+        {
+            if (! names.contains (element.getAttributeName (i)))
+            {
+                names.add (element.getAttributeName (i));
+                values.add (element.getAttributeValue (i));
+            }
+        }
+
+        if (names.size() == element.getNumAttributes())
+            return;
+
+        element.removeAllAttributes();
+
+        for (int i = 0; i < names.size(); ++i)
+            element.setAttribute (juce::Identifier (names[i]), values[i]);
+    }
+
     // Makes host-supplied state XML safe to turn into the parameter tree:
     // a value tree cannot hold text, and a "nan" value would get past the
     // parameters' range limiting, so it is read like any other text that is
@@ -339,6 +363,7 @@ namespace
     void cleanRestoredState (juce::XmlElement& element)
     {
         element.deleteAllTextElements();
+        keepFirstOfRepeatedAttributes (element);
 
         if (element.hasAttribute ("value") && std::isnan (element.getDoubleAttribute ("value")))
             element.setAttribute ("value", 0.0);

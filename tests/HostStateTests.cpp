@@ -185,6 +185,8 @@ TEST_F (HostStateTest, AcceptedBlocksSetTheNamedParametersOnly)
         { "unknown IDs have no effect", R"(<Parameters><PARAM id="volume" value="0.1"/><PARAM id="Drive" value="0.1"/></Parameters>)", {} },
         { "any element carrying a parameter ID counts", R"(<Parameters><Other id="level" value="0.25"/></Parameters>)", { { "level", 0.25f } } },
         { "no children", "<Parameters/>", {} },
+        { "the first of repeated attributes counts", R"(<Parameters><PARAM id="tone" value="0.25" value="0.5"/><PARAM id="level" id="drive" value="1"/></Parameters>)",
+          { { "tone", 0.25f }, { "level", 1.0f } } },
     };
 
     for (const auto& c : cases)
@@ -200,6 +202,12 @@ TEST_F (HostStateTest, AcceptedBlocksSetTheNamedParametersOnly)
         restore (processor, makeBlock (c.xml));
 
         EXPECT_EQ (allValues (processor), expected) << c.what;
+
+        // What was restored saves and restores unchanged.
+        const auto saved = stateOf (processor);
+        restore (processor, saved);
+        EXPECT_EQ (allValues (processor), expected) << c.what;
+        EXPECT_EQ (stateOf (processor), saved) << c.what;
         EXPECT_EQ (processor.presetManager.currentPreset, 7) << c.what;
         EXPECT_EQ (processor.getCurrentProgram(), 5) << c.what;
     }
