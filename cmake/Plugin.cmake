@@ -39,8 +39,9 @@ target_compile_definitions(Tarnhowl2
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_MODAL_LOOPS_PERMITTED=1
-        JUCE_LOG_ASSERTIONS=1
-        JucePlugin_LV2URI="${TARNHOWL_LV2_URI}")
+        JucePlugin_LV2URI="${TARNHOWL_LV2_URI}"
+        # Debug builds log JUCE's assertions, so that the tests can fail on them.
+        $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)
 
 # JUCE's headers are system headers for us, so our code builds with -Werror.
 target_include_directories(Tarnhowl2 SYSTEM PUBLIC "${JUCE_MODULES_DIR}")

@@ -38,26 +38,26 @@ namespace tarnhowl
 
     bool setHostedParameter (juce::AudioPluginInstance& instance, const juce::String& id, float rawValue)
     {
+        const auto* info = findInfo (id);
         auto* parameter = findHostedParameter (instance, id);
 
-        if (parameter == nullptr)
+        if (info == nullptr || parameter == nullptr)
             return false;
 
-        const auto& info = *findInfo (id);
-        const float normalised = info.numChoices > 0 ? rawValue / stepsBetweenChoices (info) : rawValue;
+        const float normalised = info->numChoices > 0 ? rawValue / stepsBetweenChoices (*info) : rawValue;
         parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
         return true;
     }
 
     float hostedRawValue (juce::AudioPluginInstance& instance, const juce::String& id)
     {
+        const auto* info = findInfo (id);
         auto* parameter = findHostedParameter (instance, id);
 
-        if (parameter == nullptr)
+        if (info == nullptr || parameter == nullptr)
             return std::numeric_limits<float>::quiet_NaN();
 
-        const auto& info = *findInfo (id);
         const float normalised = parameter->getValue();
-        return info.numChoices > 0 ? std::round (normalised * stepsBetweenChoices (info)) : normalised;
+        return info->numChoices > 0 ? std::round (normalised * stepsBetweenChoices (*info)) : normalised;
     }
 }
