@@ -67,9 +67,12 @@ namespace
         }
 
         // The plug-in's own copy of JUCE logs its assertions to the render's
-        // output, out of reach of this program's logger.
+        // output, out of reach of this program's logger. A sanitizer's report
+        // may come after the file is written, and JUCE reads a death by signal
+        // as exit code 0: both are found in the output only.
         for (const auto& line : juce::StringArray::fromLines (log))
-            if (line.contains ("JUCE Assertion failure") && ! line.contains (tarnhowl::test::kToleratedAssertion))
+            if ((line.contains ("JUCE Assertion failure") && ! line.contains (tarnhowl::test::kToleratedAssertion))
+                || line.contains ("Sanitizer"))
                 ADD_FAILURE() << program.getFileName() << ": " << line;
 
         juce::WavAudioFormat wav;
@@ -87,8 +90,13 @@ namespace
         result.audio.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
         reader->read (&result.audio, 0, result.audio.getNumSamples(), 0, true, true);
 
-        const auto latencyText = log.fromFirstOccurrenceOf ("latency: ", false, false);
-        result.latency = latencyText.isEmpty() ? -1 : latencyText.getIntValue();
+        if (! log.contains ("latency: "))
+        {
+            ADD_FAILURE() << program.getFileName() << " reported no latency:\n" << log;
+            return std::nullopt;
+        }
+
+        result.latency = log.fromFirstOccurrenceOf ("latency: ", false, false).getIntValue();
         return result;
     }
 
