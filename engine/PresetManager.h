@@ -35,6 +35,9 @@ public:
     int currentPreset = 0;
     int numFactoryPresets = 0;
 
+    // Writes each stored value, in key order, to its parameter and notifies
+    // the host; IDs the tree does not hold are skipped. The editor's browser
+    // applies a picked user preset with it too.
     void applyPreset (const Preset& preset);
 
 private:

@@ -31,8 +31,8 @@ PresetsFile::PresetsFile (juce::File fileToUse)
 
 std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const juce::String& text)
 {
-    // Parsed from text rather than from the file, so that a DOCTYPE naming
-    // another file never makes us read it.
+    // From text rather than from the file: the parser then never opens
+    // another file that the text might name.
     const auto root = UntrustedXml::parse (text);
 
     if (root == nullptr)
