@@ -52,7 +52,21 @@ Tarnhowl2Processor::Tarnhowl2Processor()
 {
 }
 
-Tarnhowl2Processor::~Tarnhowl2Processor() = default;
+Tarnhowl2Processor::~Tarnhowl2Processor()
+{
+    // A host may close the instance on a thread of its own while a latency
+    // report is on its way to the message thread: drop the report, and let
+    // one that is being delivered finish before this object goes away.
+    cancelPendingUpdate();
+
+    if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
+    {
+        if (! messageManager->currentThreadHasLockedMessageManager())
+        {
+            const juce::MessageManagerLock waitForDelivery;
+        }
+    }
+}
 
 const juce::String Tarnhowl2Processor::getName() const
 {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     struct ParameterCase
@@ -244,4 +247,40 @@ TEST (Processor, ReportsTheOversamplersLatencyPerFactor)
         testing_helpers::pumpMessages();
         EXPECT_EQ (processor.getLatencySamples(), latency) << "choice " << choice;
     }
+}
+
+TEST (Processor, ClosingOnAnotherThreadWithALatencyReportUnderwayIsSafe)
+{
+    // Some hosts (LV2 on Linux) close an instance on a thread of their own
+    // while the message thread may be about to deliver its latency report.
+    constexpr int kRounds = 40;
+    std::atomic<bool> finished { false };
+
+    std::vector<std::unique_ptr<Tarnhowl2Processor>> processors;
+    for (int i = 0; i < kRounds; ++i)
+        processors.push_back (std::make_unique<Tarnhowl2Processor>());
+
+    std::thread host ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+
+        for (auto& processor : processors)
+        {
+            processor->prepareToPlay (48000.0, 64);
+            setRaw (*processor, "oversampling", 2.0f);
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            processor.reset();
+        }
+
+        finished = true;
+    });
+
+    while (! finished)
+        testing_helpers::pumpMessages (1);
+
+    host.join();
+    testing_helpers::pumpMessages();
+    SUCCEED() << "no JUCE assertion and no crash";
 }
