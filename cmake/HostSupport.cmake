@@ -23,7 +23,7 @@ target_compile_definitions(tarnhowl_hosting
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_MODAL_LOOPS_PERMITTED=1
-        JUCE_LOG_ASSERTIONS=1
+        $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>
         JUCE_STANDALONE_APPLICATION=1)
 
 target_include_directories(tarnhowl_hosting PUBLIC "${CMAKE_SOURCE_DIR}/tools/render")
