@@ -371,16 +371,25 @@ namespace
     }
 
     // Makes host-supplied state XML safe to turn into the parameter tree:
-    // a value tree cannot hold text, and a "nan" value would get past the
+    // a value tree cannot hold text, a "nan" value would get past the
     // parameters' range limiting, so it is read like any other text that is
-    // not a number.
+    // not a number, and an overlong exponent would overflow the framework's
+    // number reader.
     void cleanRestoredState (juce::XmlElement& element)
     {
         element.deleteAllTextElements();
         keepFirstOfRepeatedAttributes (element);
 
-        if (element.hasAttribute ("value") && std::isnan (element.getDoubleAttribute ("value")))
-            element.setAttribute ("value", 0.0);
+        if (element.hasAttribute ("value"))
+        {
+            const auto value = element.getStringAttribute ("value");
+            const auto bounded = UntrustedXml::withBoundedExponents (value);
+
+            if (std::isnan (bounded.getDoubleValue()))
+                element.setAttribute ("value", 0.0);
+            else if (bounded != value)
+                element.setAttribute ("value", bounded);
+        }
 
         for (auto* child : element.getChildIterator())
             cleanRestoredState (*child);

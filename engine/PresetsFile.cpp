@@ -19,7 +19,7 @@ namespace
     // limiting and reach the audio thread.
     float readValue (const juce::XmlElement& param)
     {
-        const auto value = param.getDoubleAttribute (kValueAttribute);
+        const auto value = UntrustedXml::readNumber (param.getStringAttribute (kValueAttribute));
         return std::isnan (value) ? 0.0f : static_cast<float> (value);
     }
 }

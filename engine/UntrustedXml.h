@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 
 // Parses XML that comes from outside the program (presets.xml, the host's
 // state) with juce::parseXML, refusing first the few kinds of text on which
@@ -58,6 +59,61 @@ namespace UntrustedXml
                 return std::strstr (p, "<?") == nullptr;
 
         return true;
+    }
+
+    // The framework's number reader accumulates an exponent in an int
+    // without bound; an exponent of more than 9 significant digits would
+    // overflow it. Such an exponent is shortened to 999999999, which gives
+    // the same infinity or zero.
+    inline juce::String withBoundedExponents (const juce::String& number)
+    {
+        constexpr size_t kMaxExponentDigits = 9;
+
+        if (! number.containsAnyOf ("eE"))
+            return number;
+
+        const auto text = number.toStdString();
+        std::string bounded;
+        size_t i = 0;
+
+        while (i < text.size())
+        {
+            const auto c = text[i++];
+            bounded += c;
+
+            if (c != 'e' && c != 'E')
+                continue;
+
+            if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+                bounded += text[i++];
+
+            const auto firstDigit = i;
+
+            while (i < text.size() && text[i] == '0')
+                ++i;
+
+            const auto firstSignificant = i;
+
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                ++i;
+
+            const auto significant = i - firstSignificant;
+
+            if (significant > kMaxExponentDigits)
+                bounded.append (kMaxExponentDigits, '9');
+            else if (significant > 0)
+                bounded.append (text, firstSignificant, significant);
+            else if (firstSignificant > firstDigit)
+                bounded += '0';
+        }
+
+        return juce::String::fromUTF8 (bounded.data(), static_cast<int> (bounded.size()));
+    }
+
+    // A number as the framework reads it ("value" attributes, for example).
+    inline double readNumber (const juce::String& text)
+    {
+        return withBoundedExponents (text).getDoubleValue();
     }
 
     inline std::unique_ptr<juce::XmlElement> parse (const juce::String& text)

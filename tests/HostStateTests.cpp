@@ -181,6 +181,8 @@ TEST_F (HostStateTest, AcceptedBlocksSetTheNamedParametersOnly)
           { { "drive", 1.0f }, { "oversampling", 0.0f }, { "diodeMode", 2.0f } } },
         { "text that is not a number reads as 0", R"(<Parameters><PARAM id="level" value="loud"/><PARAM id="tone" value="nan"/><PARAM id="drive" value="-NaN"/></Parameters>)",
           { { "level", 0.0f }, { "tone", 0.0f }, { "drive", 0.0f } } },
+        { "exponents beyond any float", R"(<Parameters><PARAM id="drive" value="1e99999999999"/><PARAM id="tone" value="5e-99999999999"/><PARAM id="level" value="25E-0000000000002"/></Parameters>)",
+          { { "drive", 1.0f }, { "tone", 0.0f }, { "level", 0.25f } } },
         { "text inside the root is dropped", R"(<Parameters>stray<PARAM id="tone" value="0.25">more</PARAM></Parameters>)", { { "tone", 0.25f } } },
         { "unknown IDs have no effect", R"(<Parameters><PARAM id="volume" value="0.1"/><PARAM id="Drive" value="0.1"/></Parameters>)", {} },
         { "any element carrying a parameter ID counts", R"(<Parameters><Other id="level" value="0.25"/></Parameters>)", { { "level", 0.25f } } },

@@ -128,6 +128,8 @@ TEST_F (PresetsFileTest, ReaderFollowsItsRules)
           { { "A", { { "drive", 0.4f }, { "tone", 0.4f }, { "level", 2.5f } } } } },
         { "any ID and any value", R"(<Presets><Preset name="A" colour="red"><Param id="volume" value="-12" unit="dB"/><Param id="level" value="inf"/></Preset></Presets>)",
           { { "A", { { "volume", -12.0f }, { "level", inf } } } } },
+        { "exponents beyond any float", R"(<Presets><Preset name="A"><Param id="drive" value="1e99999999999"/><Param id="tone" value="-2E-000000000000000000000001234567890123"/><Param id="level" value="3e+0000000000001"/></Preset></Presets>)",
+          { { "A", { { "drive", inf }, { "tone", -0.0f }, { "level", 30.0f } } } } },
         { "text that is not a number reads as 0", R"(<Presets><Preset name="A"><Param id="drive" value="loud"/><Param id="tone" value="nan"/></Preset></Presets>)",
           { { "A", { { "drive", 0.0f }, { "tone", 0.0f } } } } },
         { "foreign elements, comments and text are skipped",
