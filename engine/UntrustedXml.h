@@ -14,6 +14,8 @@
 //   byte alone, so a cut-off sequence carries it past the end of the text;
 // - a processing instruction ("<?") inside an element followed by text: the
 //   parser then loops for ever;
+// - a hexadecimal character reference ("&#x") cut off by the end of the
+//   text: the parser then steps over the text's terminating zero;
 // - a DOCTYPE: its entities would be expanded without bound.
 // None of these occur in text the program writes. As with the framework,
 // text from bytes ends at the first zero byte.
@@ -53,6 +55,17 @@ namespace UntrustedXml
         // directly. Processing instructions may only come before the first
         // element (counted from any "<" that starts neither "<?" nor "<!").
         const auto* utf8 = text.toRawUTF8();
+        const auto* end = utf8 + std::strlen (utf8);
+
+        // A hexadecimal character reference cut off by the end of the text
+        // makes the parser step over the text's terminating zero.
+        auto* tail = end;
+
+        while (tail > utf8 && juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (tail[-1])) >= 0)
+            --tail;
+
+        if (tail - utf8 >= 3 && tail[-3] == '&' && tail[-2] == '#' && (tail[-1] == 'x' || tail[-1] == 'X'))
+            return false;
 
         for (const auto* p = utf8; *p != 0; ++p)
             if (p[0] == '<' && p[1] != '?' && p[1] != '!')

@@ -143,6 +143,7 @@ TEST_F (HostStateTest, RejectedBlocksChangeNothing)
         { "no XML at all", makeBlock ("drive=0.9"), 0 },
         { "malformed UTF-8", malformedUtf8, 0 },
         { "a processing instruction followed by text", makeBlock (R"(<Parameters><?pi?>text<PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
+        { "a character reference cut off by the end", makeBlock (R"(<Parameters><PARAM id="drive" value="0.9"/>&#x)"), 0 },
         { "a DOCTYPE", makeBlock (R"(<!DOCTYPE Parameters><Parameters><PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
     };
 

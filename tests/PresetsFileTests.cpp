@@ -140,6 +140,7 @@ TEST_F (PresetsFileTest, ReaderFollowsItsRules)
         { "an empty root", "<Presets/>", {} },
         { "processing instructions before the root", R"(<?xml version="1.0"?><?style sheet?><Presets><Preset name="A"/></Presets>)", { { "A", {} } } },
         { "a processing instruction inside the root loads nothing", R"(<Presets><?pi?>text<Preset name="A"/></Presets>)", {} },
+        { "a character reference cut off by the end loads nothing", R"(<Presets><Preset name="A"/>&#x4)", {} },
         { "a DOCTYPE loads nothing", R"(<!DOCTYPE Presets [<!ENTITY a "b">]><Presets><Preset name="&a;"/></Presets>)", {} },
         { "a lower-case root loads nothing", R"(<presets><Preset name="A"/></presets>)", {} },
         { "another root loads nothing", R"(<Settings><Preset name="A"/></Settings>)", {} },
