@@ -54,18 +54,15 @@ Tarnhowl2Processor::Tarnhowl2Processor()
 
 Tarnhowl2Processor::~Tarnhowl2Processor()
 {
-    // A host may close the instance on a thread of its own while a latency
-    // report is on its way to the message thread: drop the report, and let
-    // one that is being delivered finish before this object goes away.
+    // A host may close the instance on a thread of its own (LV2 on Linux does)
+    // while the message thread is about to deliver a latency report or run
+    // the parameter tree's timer. Drop the report, and keep the message
+    // thread out until every member is gone: the lock is released last.
     cancelPendingUpdate();
 
     if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
-    {
         if (! messageManager->currentThreadHasLockedMessageManager())
-        {
-            const juce::MessageManagerLock waitForDelivery;
-        }
-    }
+            closingLock.emplace();
 }
 
 const juce::String Tarnhowl2Processor::getName() const

@@ -12,6 +12,7 @@ class OutputStage;
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class Tarnhowl2Processor : public juce::AudioProcessor,
                            private juce::AsyncUpdater
@@ -44,6 +45,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+private:
+    // Taken by the destructor when the instance is closed off the message
+    // thread; declared first so that it is released after every other member.
+    std::optional<juce::MessageManagerLock> closingLock;
+
+public:
     juce::AudioProcessorValueTreeState apvts;
     PresetManager presetManager;
 
