@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -16,7 +17,8 @@
 //   parser then loops for ever;
 // - a hexadecimal character reference ("&#x") cut off by the end of the
 //   text: the parser then steps over the text's terminating zero;
-// - a DOCTYPE: its entities would be expanded without bound.
+// - a DOCTYPE: its entities would be expanded without bound;
+// - elements nested so deep that the parser's recursion overflows the stack.
 // None of these occur in text the program writes. As with the framework,
 // text from bytes ends at the first zero byte.
 namespace UntrustedXml
@@ -46,8 +48,73 @@ namespace UntrustedXml
         return true;
     }
 
+    // Elements nested deeper than any file of ours could be: the parser
+    // recurses once per level, so a deep enough nesting overflows the stack
+    // of whatever thread reads it.
+    constexpr int kMaxNestingDepth = 100;
+
+    // The deepest element nesting of the text, skipping quoted attribute
+    // values, comments and CDATA sections; it errs towards deeper.
+    inline int maxNestingDepth (const char* p)
+    {
+        int depth = 0, deepest = 0;
+
+        while (*p != 0)
+        {
+            if (*p != '<')
+            {
+                ++p;
+                continue;
+            }
+
+            const auto skipPast = [&p] (const char* terminator)
+            {
+                const auto* found = std::strstr (p, terminator);
+                p = found != nullptr ? found + std::strlen (terminator) : p + std::strlen (p);
+            };
+
+            if (std::strncmp (p, "<!--", 4) == 0)
+            {
+                skipPast ("-->");
+                continue;
+            }
+
+            if (std::strncmp (p, "<![CDATA[", 9) == 0)
+            {
+                skipPast ("]]>");
+                continue;
+            }
+
+            const char kind = p[1];
+            const char* q = p + 1;
+            char quote = 0;
+
+            for (; *q != 0 && (quote != 0 || *q != '>'); ++q)
+            {
+                if (quote != 0)
+                    quote = *q == quote ? 0 : quote;
+                else if (*q == '"' || *q == '\'')
+                    quote = *q;
+            }
+
+            const bool selfClosing = q[-1] == '/';
+
+            if (kind == '/')
+                --depth;
+            else if (kind != '?' && kind != '!' && ! selfClosing)
+                deepest = std::max (deepest, ++depth);
+
+            p = *q != 0 ? q + 1 : q;
+        }
+
+        return deepest;
+    }
+
     inline bool isSafeToParse (const juce::String& text)
     {
+        if (maxNestingDepth (text.toRawUTF8()) > kMaxNestingDepth)
+            return false;
+
         if (text.containsIgnoreCase ("<!DOCTYPE"))
             return false;
 

@@ -145,6 +145,7 @@ TEST_F (HostStateTest, RejectedBlocksChangeNothing)
         { "a processing instruction followed by text", makeBlock (R"(<Parameters><?pi?>text<PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
         { "a character reference cut off by the end", makeBlock (R"(<Parameters><PARAM id="drive" value="0.9"/>&#x)"), 0 },
         { "a DOCTYPE", makeBlock (R"(<!DOCTYPE Parameters><Parameters><PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
+        { "elements nested too deep", makeBlock ("<Parameters>" + deepNesting (200000) + R"(<PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
     };
 
     for (const auto& c : cases)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 namespace presets_test
 {
@@ -21,6 +22,19 @@ namespace presets_test
 
     inline juce::File presetsFolder() { return kelvaraFolder().getChildFile ("Tarnhowl2"); }
     inline juce::File presetsFile() { return presetsFolder().getChildFile ("presets.xml"); }
+
+    // Elements nested the given number of levels deep, closed again.
+    inline std::string deepNesting (int levels)
+    {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "<a>";
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
+        return text;
+    }
+
+    inline juce::MemoryBlock asBlock (const std::string& text) { return { text.data(), text.size() }; }
 
     inline juce::File testData (const juce::String& relativePath)
     {

@@ -217,6 +217,7 @@ TEST_F (PresetsFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstWrite)
         { "cut off", juce::MemoryBlock ("<Presets><Preset name=\"A\">", 26) },
         { "binary", juce::MemoryBlock (binary, sizeof (binary)) },
         { "a Latin-1 name", juce::MemoryBlock ("<Presets><Preset name=\"Caf\xe9\"/></Presets>", 40) },
+        { "elements nested too deep", asBlock ("<Presets>" + deepNesting (200000) + "</Presets>") },
     };
 
     for (const auto& c : cases)
