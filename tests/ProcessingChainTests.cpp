@@ -293,9 +293,20 @@ namespace
 
     class WetPathDelay : public ::testing::TestWithParam<LatencyCase> {};
 
-    // The circuit at the oversampled rate, fed the ideal oversampled sine and
-    // decimated by picking samples: the wet path without the oversampler.
-    std::vector<float> circuitWithoutOversampler (double osRate, int factor, double frequency, double amplitude, int numHostSamples)
+    // A smooth impulse: a Gaussian pulse 0.25 ms wide at 0.1 s, small enough
+    // for the clipping stage to stay nearly linear, and band-limited well
+    // below every host rate, so that it can be evaluated at any rate exactly.
+    double smoothImpulse (double t)
+    {
+        constexpr double kCentre = 0.1, kWidth = 0.00025, kAmplitude = 0.05;
+        const double u = (t - kCentre) / kWidth;
+        return kAmplitude * std::exp (-u * u);
+    }
+
+    // The circuit at the oversampled rate, fed the impulse evaluated at that
+    // rate and decimated by picking samples: the wet path without the
+    // oversampler, so without its delay.
+    std::vector<float> circuitWithoutOversampler (double osRate, int factor, int numHostSamples)
     {
         ClippingStage clipping;
         clipping.setDrive (0.4f);
@@ -311,7 +322,7 @@ namespace
         std::vector<float> result (static_cast<size_t> (numHostSamples));
         for (int n = 0; n < numHostSamples * factor; ++n)
         {
-            float x = static_cast<float> (amplitude * std::sin (2.0 * kPi * frequency * n / osRate));
+            float x = static_cast<float> (smoothImpulse (n / osRate));
             x = clipping.processSample (x);
             float* channel = &x;
             tone.process (&channel, 1, 1);
@@ -327,9 +338,7 @@ TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
 {
     const auto [rate, choice] = GetParam();
     const int factor = 2 << choice;
-    const int numSamples = static_cast<int> (rate * 0.25);
-    constexpr double kFrequency = 150.0;
-    constexpr double kAmplitude = 0.05;
+    const int numSamples = static_cast<int> (rate * 0.2);
 
     Tarnhowl2Processor processor;
     setRaw (processor, "oversampling", static_cast<float> (choice));
@@ -338,23 +347,24 @@ TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
 
     std::vector<float> input (static_cast<size_t> (numSamples));
     for (int n = 0; n < numSamples; ++n)
-        input[static_cast<size_t> (n)] = static_cast<float> (kAmplitude * std::sin (2.0 * kPi * kFrequency * n / rate));
+        input[static_cast<size_t> (n)] = static_cast<float> (smoothImpulse (n / rate));
 
     const auto wet = renderBlocks (processor, input, 512).left;
-    const auto ideal = circuitWithoutOversampler (rate * factor, factor, kFrequency, kAmplitude, numSamples);
+    const auto ideal = circuitWithoutOversampler (rate * factor, factor, numSamples);
 
-    // The lag that best aligns the two over the settled second half.
+    // The lag that best aligns the impulse responses.
+    constexpr int kMaxLag = 16;
     int bestLag = -1;
-    double bestError = 1.0e300, signal = 0.0;
-    for (int lag = 0; lag <= 16; ++lag)
+    double bestError = 1.0e300, energy = 0.0;
+    for (int lag = 0; lag <= kMaxLag; ++lag)
     {
         double error = 0.0;
-        for (int n = numSamples / 2; n < numSamples; ++n)
+        for (int n = kMaxLag; n < numSamples; ++n)
         {
-            const double d = wet[static_cast<size_t> (n)] - ideal[static_cast<size_t> (n - lag)];
+            const double d = static_cast<double> (wet[static_cast<size_t> (n)]) - static_cast<double> (ideal[static_cast<size_t> (n - lag)]);
             error += d * d;
             if (lag == 0)
-                signal += static_cast<double> (wet[static_cast<size_t> (n)]) * static_cast<double> (wet[static_cast<size_t> (n)]);
+                energy += static_cast<double> (wet[static_cast<size_t> (n)]) * static_cast<double> (wet[static_cast<size_t> (n)]);
         }
         if (error < bestError)
         {
@@ -364,7 +374,7 @@ TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
     }
 
     EXPECT_LE (std::abs (bestLag - latency), 1) << "best lag " << bestLag << ", reported " << latency;
-    EXPECT_LT (bestError, 0.01 * signal) << "the two paths should agree once aligned";
+    EXPECT_LT (bestError, 1.0e-4 * energy) << "the two responses should agree once aligned";
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndFactors, WetPathDelay,
