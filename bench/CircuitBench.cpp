@@ -48,7 +48,8 @@ namespace
     {
         const auto total = static_cast<double> (state.iterations() * samplesPerIteration);
         state.SetItemsProcessed (state.iterations() * samplesPerIteration);
-        state.counters["ns_per_sample"] = benchmark::Counter (total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["ns_per_sample"] =
+            benchmark::Counter (total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["realtime_x"] = benchmark::Counter (total / kRate, benchmark::Counter::kIsRate);
     }
 
@@ -166,7 +167,25 @@ BENCHMARK (clipRamping)->ArgNames ({ "voice", "samples" })->ArgsProduct ({ { 0, 
 BENCHMARK (toneControl)->ArgNames ({ "samples" })->Arg (kTimedSamples);
 BENCHMARK (outputStage)->ArgNames ({ "samples" })->Arg (kTimedSamples);
 
-BENCHMARK (clipStill)->Name ("count/clipStill")->ArgNames ({ "voice", "samples" })->ArgsProduct ({ { 0, 1, 2 }, { kCountSamples, 2 * kCountSamples } })->Iterations (1);
-BENCHMARK (clipRamping)->Name ("count/clipRamping")->ArgNames ({ "voice", "samples" })->ArgsProduct ({ { 0, 1, 2 }, { kCountSamples, 2 * kCountSamples } })->Iterations (1);
-BENCHMARK (toneControl)->Name ("count/toneControl")->ArgNames ({ "samples" })->Args ({ kCountSamples })->Args ({ 2 * kCountSamples })->Iterations (1);
-BENCHMARK (outputStage)->Name ("count/outputStage")->ArgNames ({ "samples" })->Args ({ kCountSamples })->Args ({ 2 * kCountSamples })->Iterations (1);
+BENCHMARK (clipStill)
+    ->Name ("count/clipStill")
+    ->ArgNames ({ "voice", "samples" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { kCountSamples, 2 * kCountSamples } })
+    ->Iterations (1);
+BENCHMARK (clipRamping)
+    ->Name ("count/clipRamping")
+    ->ArgNames ({ "voice", "samples" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { kCountSamples, 2 * kCountSamples } })
+    ->Iterations (1);
+BENCHMARK (toneControl)
+    ->Name ("count/toneControl")
+    ->ArgNames ({ "samples" })
+    ->Args ({ kCountSamples })
+    ->Args ({ 2 * kCountSamples })
+    ->Iterations (1);
+BENCHMARK (outputStage)
+    ->Name ("count/outputStage")
+    ->ArgNames ({ "samples" })
+    ->Args ({ kCountSamples })
+    ->Args ({ 2 * kCountSamples })
+    ->Iterations (1);

@@ -79,7 +79,8 @@ namespace
 
         const double audioSeconds = static_cast<double> (position) / kRate;
         state.counters["audio_s"] = audioSeconds;
-        state.counters["cpu_ms_per_audio_second"] = benchmark::Counter (audioSeconds * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["cpu_ms_per_audio_second"] =
+            benchmark::Counter (audioSeconds * 1.0e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["realtime_x"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
     }
 
@@ -131,7 +132,13 @@ namespace
     }
 }
 
-BENCHMARK (processBlock)->ArgNames ({ "factor", "block" })->ArgsProduct ({ { 0, 1, 2 }, { 64, 512 } })->Unit (benchmark::kMicrosecond);
-BENCHMARK (countProcessBlock)->Name ("count/processBlock")->ArgNames ({ "factor", "block", "samples" })
-    ->ArgsProduct ({ { 0, 1, 2 }, { 64, 512 }, { kCountSamples, 2 * kCountSamples } })->Iterations (1);
+BENCHMARK (processBlock)
+    ->ArgNames ({ "factor", "block" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 64, 512 } })
+    ->Unit (benchmark::kMicrosecond);
+BENCHMARK (countProcessBlock)
+    ->Name ("count/processBlock")
+    ->ArgNames ({ "factor", "block", "samples" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 64, 512 }, { kCountSamples, 2 * kCountSamples } })
+    ->Iterations (1);
 BENCHMARK (factorChange)->ArgNames ({ "factor" })->DenseRange (0, 2)->Unit (benchmark::kMillisecond);

@@ -15,15 +15,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     using Id = juce::ParameterID;
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterFloat> (Id { "drive", kParameterVersion }, "Drive", unitRange(), 0.5f),
-                std::make_unique<juce::AudioParameterFloat> (Id { "tone", kParameterVersion }, "Tone", unitRange(), 0.5f),
-                std::make_unique<juce::AudioParameterFloat> (Id { "level", kParameterVersion }, "Level", unitRange(), 0.5f),
-                std::make_unique<juce::AudioParameterBool> (Id { "bypass", kParameterVersion }, "Bypass", false),
-                std::make_unique<juce::AudioParameterChoice> (Id { "bypassMode", kParameterVersion }, "Bypass Mode",
-                                                              juce::StringArray { "Soft", "Hard" }, 0),
-                std::make_unique<juce::AudioParameterChoice> (Id { "oversampling", kParameterVersion }, "Oversampling",
-                                                              juce::StringArray { "2x", "4x", "8x" }, 0),
-                std::make_unique<juce::AudioParameterChoice> (Id { "diodeMode", kParameterVersion }, "Diode Mode",
-                                                              juce::StringArray { "Vintage", "Modern", "Open" }, 0));
+    layout.add (
+        std::make_unique<juce::AudioParameterFloat> (Id { "drive", kParameterVersion }, "Drive", unitRange(), 0.5f),
+        std::make_unique<juce::AudioParameterFloat> (Id { "tone", kParameterVersion }, "Tone", unitRange(), 0.5f),
+        std::make_unique<juce::AudioParameterFloat> (Id { "level", kParameterVersion }, "Level", unitRange(), 0.5f),
+        std::make_unique<juce::AudioParameterBool> (Id { "bypass", kParameterVersion }, "Bypass", false),
+        std::make_unique<juce::AudioParameterChoice> (Id { "bypassMode", kParameterVersion }, "Bypass Mode",
+                                                      juce::StringArray { "Soft", "Hard" }, 0),
+        std::make_unique<juce::AudioParameterChoice> (Id { "oversampling", kParameterVersion }, "Oversampling",
+                                                      juce::StringArray { "2x", "4x", "8x" }, 0),
+        std::make_unique<juce::AudioParameterChoice> (Id { "diodeMode", kParameterVersion }, "Diode Mode",
+                                                      juce::StringArray { "Vintage", "Modern", "Open" }, 0));
     return layout;
 }

@@ -44,8 +44,8 @@ Tarnhowl2Processor::Tarnhowl2Processor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "Parameters", createParameterLayout()),
       presetManager (apvts),
-      parameters { apvts.getRawParameterValue ("drive"), apvts.getRawParameterValue ("tone"),
-                   apvts.getRawParameterValue ("level"), apvts.getRawParameterValue ("bypass"),
+      parameters { apvts.getRawParameterValue ("drive"),      apvts.getRawParameterValue ("tone"),
+                   apvts.getRawParameterValue ("level"),      apvts.getRawParameterValue ("bypass"),
                    apvts.getRawParameterValue ("bypassMode"), apvts.getRawParameterValue ("oversampling"),
                    apvts.getRawParameterValue ("diodeMode") }
 {
@@ -178,8 +178,8 @@ void Tarnhowl2Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     {
         for (int start = 0; start < numSamples; start += maxBlockSize)
         {
-            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
-                                           start, std::min (maxBlockSize, numSamples - start));
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                           std::min (maxBlockSize, numSamples - start));
             processChain (part);
         }
         return;
@@ -290,10 +290,22 @@ void Tarnhowl2Processor::handleAsyncUpdate()
     setLatencySamples (pendingLatencySamples.load());
 }
 
-double Tarnhowl2Processor::getTailLengthSeconds() const { return 0.0; }
-bool Tarnhowl2Processor::acceptsMidi() const { return false; }
-bool Tarnhowl2Processor::producesMidi() const { return false; }
-bool Tarnhowl2Processor::hasEditor() const { return true; }
+double Tarnhowl2Processor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool Tarnhowl2Processor::acceptsMidi() const
+{
+    return false;
+}
+bool Tarnhowl2Processor::producesMidi() const
+{
+    return false;
+}
+bool Tarnhowl2Processor::hasEditor() const
+{
+    return true;
+}
 
 juce::AudioProcessorEditor* Tarnhowl2Processor::createEditor()
 {
@@ -328,9 +340,7 @@ const juce::String Tarnhowl2Processor::getProgramName (int index)
     return preset.category + " " + preset.name;
 }
 
-void Tarnhowl2Processor::changeProgramName (int, const juce::String&)
-{
-}
+void Tarnhowl2Processor::changeProgramName (int, const juce::String&) {}
 
 void Tarnhowl2Processor::getStateInformation (juce::MemoryBlock& destData)
 {

@@ -14,8 +14,7 @@ class OutputStage;
 #include <memory>
 #include <optional>
 
-class Tarnhowl2Processor : public juce::AudioProcessor,
-                           private juce::AsyncUpdater
+class Tarnhowl2Processor : public juce::AudioProcessor, private juce::AsyncUpdater
 {
 public:
     Tarnhowl2Processor();

@@ -12,6 +12,7 @@ namespace
         int diodeMode, oversampling, bypassMode;
     };
 
+    // clang-format off
     constexpr FactoryPresetRow kFactoryPresets[] = {
         { "Clean Boost", "Vintage", 0.10f, 0.55f, 0.70f, 0, 0, 0 },
         { "Mild Drive",  "Vintage", 0.40f, 0.55f, 0.55f, 0, 0, 0 },
@@ -23,6 +24,7 @@ namespace
         { "Mild Drive",  "Open",    0.50f, 0.55f, 0.55f, 2, 0, 0 },
         { "Full Brakka", "Open",    0.95f, 0.60f, 0.50f, 2, 1, 0 },
     };
+    // clang-format on
 
     // What a saved preset stores; "bypass" is deliberately not among them.
     const juce::StringArray kPresetParamIDs { "drive", "tone", "level", "diodeMode", "oversampling", "bypassMode" };
@@ -31,8 +33,7 @@ namespace
     const juce::String kDefaultPresetCategory { "Vintage" };
 }
 
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state)
-    : apvts (state)
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts (state)
 {
     for (const auto& row : kFactoryPresets)
     {
@@ -128,8 +129,8 @@ void PresetManager::deletePreset (int index)
 
 juce::File PresetManager::getPresetsFile() const
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                      .getChildFile ("Kelvara/Tarnhowl2");
+    auto folder =
+        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Kelvara/Tarnhowl2");
     folder.createDirectory();
     return folder.getChildFile ("presets.xml");
 }

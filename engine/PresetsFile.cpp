@@ -24,10 +24,7 @@ namespace
     }
 }
 
-PresetsFile::PresetsFile (juce::File fileToUse)
-    : file (std::move (fileToUse))
-{
-}
+PresetsFile::PresetsFile (juce::File fileToUse) : file (std::move (fileToUse)) {}
 
 std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const juce::String& text)
 {
@@ -46,8 +43,9 @@ std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const void* 
     const auto* bytes = static_cast<const unsigned char*> (data);
 
     // An editor may have saved the file as UTF-16; the framework converts it.
-    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
-                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+    if (size >= 2
+        && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
         return parse (juce::String::createStringFromData (data, static_cast<int> (size)));
 
     if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))

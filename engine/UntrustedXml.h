@@ -128,7 +128,8 @@ namespace UntrustedXml
         // makes the parser step over the text's terminating zero.
         auto* tail = end;
 
-        while (tail > utf8 && juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (tail[-1])) >= 0)
+        while (tail > utf8
+               && juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (tail[-1])) >= 0)
             --tail;
 
         if (tail - utf8 >= 3 && tail[-3] == '&' && tail[-2] == '#' && (tail[-1] == 'x' || tail[-1] == 'X'))

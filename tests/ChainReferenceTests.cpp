@@ -82,18 +82,25 @@ namespace
     juce::AudioBuffer<float> readWav (const juce::File& file)
     {
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            wav.createReaderFor (file.createInputStream().release(), true));
         if (reader == nullptr)
             return {};
 
-        juce::AudioBuffer<float> data (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+        juce::AudioBuffer<float> data (static_cast<int> (reader->numChannels),
+                                       static_cast<int> (reader->lengthInSamples));
         reader->read (&data, 0, data.getNumSamples(), 0, true, true);
         return data;
     }
 
-    void PrintTo (const ChainCase& c, std::ostream* os) { *os << c.name; }
+    void PrintTo (const ChainCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
 
-    class ChainReference : public ::testing::TestWithParam<ChainCase> {};
+    class ChainReference : public ::testing::TestWithParam<ChainCase>
+    {
+    };
 }
 
 TEST_P (ChainReference, MatchesTheReferenceRenderOnBothChannels)
@@ -104,7 +111,11 @@ TEST_P (ChainReference, MatchesTheReferenceRenderOnBothChannels)
     ASSERT_EQ (data.getNumSamples(), c.samples);
 
     Tarnhowl2Processor processor;
-    auto setAll = [&] { for (const auto& [id, value] : c.values) testing_helpers::setRaw (processor, id, value); };
+    auto setAll = [&]
+    {
+        for (const auto& [id, value] : c.values)
+            testing_helpers::setRaw (processor, id, value);
+    };
 
     if (c.setBeforePrepare)
         setAll();
@@ -143,7 +154,8 @@ TEST_P (ChainReference, MatchesTheReferenceRenderOnBothChannels)
         }
     }
 
-    std::printf ("  %s: largest error %.3g (sample %d)\n", c.name.toRawUTF8(), static_cast<double> (maxError), worstSample);
+    std::printf ("  %s: largest error %.3g (sample %d)\n", c.name.toRawUTF8(), static_cast<double> (maxError),
+                 worstSample);
     EXPECT_LE (maxError, kTolerance) << "worst at sample " << worstSample;
 }
 
@@ -151,5 +163,5 @@ INSTANTIATE_TEST_SUITE_P (Renders, ChainReference, ::testing::ValuesIn (loadCase
                           [] (const auto& paramInfo)
                           {
                               return paramInfo.param.name.upToFirstOccurrenceOf ("_", false, false).toStdString()
-                                   + (paramInfo.param.setBeforePrepare ? "_pre" : "_post");
+                                     + (paramInfo.param.setBeforePrepare ? "_pre" : "_post");
                           });

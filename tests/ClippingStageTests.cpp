@@ -23,22 +23,22 @@ namespace
         float rampTo; // < 0: no ramp
     };
 
-    void PrintTo (const ClipReferenceCase& c, std::ostream* os) { *os << c.file; }
+    void PrintTo (const ClipReferenceCase& c, std::ostream* os)
+    {
+        *os << c.file;
+    }
 
     const ClipReferenceCase kClipReferenceCases[] = {
-        { "clip_fs88200_v0_d0.0.csv", 0, 0.0f, -1.0f },
-        { "clip_fs88200_v0_d0.5.csv", 0, 0.5f, -1.0f },
-        { "clip_fs88200_v0_d1.0.csv", 0, 1.0f, -1.0f },
-        { "clip_fs88200_v1_d0.0.csv", 1, 0.0f, -1.0f },
-        { "clip_fs88200_v1_d0.5.csv", 1, 0.5f, -1.0f },
-        { "clip_fs88200_v1_d1.0.csv", 1, 1.0f, -1.0f },
-        { "clip_fs88200_v2_d0.0.csv", 2, 0.0f, -1.0f },
-        { "clip_fs88200_v2_d0.5.csv", 2, 0.5f, -1.0f },
-        { "clip_fs88200_v2_d1.0.csv", 2, 1.0f, -1.0f },
-        { "clip_fs88200_v0_ramp_d0.2_to_0.9.csv", 0, 0.2f, 0.9f },
+        { "clip_fs88200_v0_d0.0.csv", 0, 0.0f, -1.0f }, { "clip_fs88200_v0_d0.5.csv", 0, 0.5f, -1.0f },
+        { "clip_fs88200_v0_d1.0.csv", 0, 1.0f, -1.0f }, { "clip_fs88200_v1_d0.0.csv", 1, 0.0f, -1.0f },
+        { "clip_fs88200_v1_d0.5.csv", 1, 0.5f, -1.0f }, { "clip_fs88200_v1_d1.0.csv", 1, 1.0f, -1.0f },
+        { "clip_fs88200_v2_d0.0.csv", 2, 0.0f, -1.0f }, { "clip_fs88200_v2_d0.5.csv", 2, 0.5f, -1.0f },
+        { "clip_fs88200_v2_d1.0.csv", 2, 1.0f, -1.0f }, { "clip_fs88200_v0_ramp_d0.2_to_0.9.csv", 0, 0.2f, 0.9f },
     };
 
-    class ClippingStageReference : public ::testing::TestWithParam<ClipReferenceCase> {};
+    class ClippingStageReference : public ::testing::TestWithParam<ClipReferenceCase>
+    {
+    };
 
     TEST_P (ClippingStageReference, MatchesTheReferenceRender)
     {
@@ -75,8 +75,8 @@ namespace
         }
 
         RecordProperty ("max_abs_error", std::to_string (maxError));
-        std::printf ("  %s: max |error| %g (at n = %zu), %zu of %zu samples differ\n",
-                     c.file, maxError, worst, differing, x.size());
+        std::printf ("  %s: max |error| %g (at n = %zu), %zu of %zu samples differ\n", c.file, maxError, worst,
+                     differing, x.size());
         EXPECT_LE (maxError, kClipTolerance) << c.file << " worst at n = " << worst;
     }
 
@@ -85,7 +85,9 @@ namespace
                               {
                                   std::string name = testInfo.param.file;
                                   name = name.substr (0, name.size() - 4);
-                                  std::replace_if (name.begin(), name.end(), [] (char ch) { return ! std::isalnum (static_cast<unsigned char> (ch)); }, '_');
+                                  std::replace_if (
+                                      name.begin(), name.end(),
+                                      [] (char ch) { return ! std::isalnum (static_cast<unsigned char> (ch)); }, '_');
                                   return name;
                               });
 
@@ -132,19 +134,19 @@ namespace
         float feedbackOhms;
     };
 
-    void PrintTo (const DriveCase& c, std::ostream* os) { *os << "drive " << c.drive; }
+    void PrintTo (const DriveCase& c, std::ostream* os)
+    {
+        *os << "drive " << c.drive;
+    }
 
     const DriveCase kDriveCases[] = {
-        { -0.5f, 0.0f, 51000.0f },
-        { -1.0e30f, 0.0f, 51000.0f },
-        { 0.0f, 0.0f, 51000.0f },
-        { 0.5f, 0.5f, 152531.547f },
-        { 1.0f, 1.0f, 551000.0f },
-        { 1.0001f, 1.0f, 551000.0f },
-        { 7.0f, 1.0f, 551000.0f },
+        { -0.5f, 0.0f, 51000.0f }, { -1.0e30f, 0.0f, 51000.0f }, { 0.0f, 0.0f, 51000.0f },  { 0.5f, 0.5f, 152531.547f },
+        { 1.0f, 1.0f, 551000.0f }, { 1.0001f, 1.0f, 551000.0f }, { 7.0f, 1.0f, 551000.0f },
     };
 
-    class ClippingStageDrive : public ::testing::TestWithParam<DriveCase> {};
+    class ClippingStageDrive : public ::testing::TestWithParam<DriveCase>
+    {
+    };
 
     TEST_P (ClippingStageDrive, SetsTheFeedbackResistanceWithinItsLimits)
     {
@@ -179,7 +181,10 @@ namespace
         int steps;
     };
 
-    void PrintTo (const RampCase& c, std::ostream* os) { *os << c.rate << " Hz"; }
+    void PrintTo (const RampCase& c, std::ostream* os)
+    {
+        *os << c.rate << " Hz";
+    }
 
     const RampCase kRampCases[] = {
         { 2 * 44100.0, 1764 },
@@ -187,7 +192,9 @@ namespace
         { 8 * 44100.0, 7056 },
     };
 
-    class ClippingStageRamp : public ::testing::TestWithParam<RampCase> {};
+    class ClippingStageRamp : public ::testing::TestWithParam<RampCase>
+    {
+    };
 
     TEST_P (ClippingStageRamp, ReachesTheNewDriveAfterTwentyMilliseconds)
     {
@@ -228,12 +235,8 @@ namespace
         };
 
         const Step kSteps[] = {
-            { 0, 63397.0703f, 40369.7891f },
-            { 1, 63453.6055f, 40392.7031f },
-            { 2, 63510.2852f, 40415.6641f },
-            { 1762, 443019.781f, 88852.2734f },
-            { 1763, 443398.875f, 88867.5156f },
-            { 1764, 443398.875f, 88867.5156f },
+            { 0, 63397.0703f, 40369.7891f },    { 1, 63453.6055f, 40392.7031f },    { 2, 63510.2852f, 40415.6641f },
+            { 1762, 443019.781f, 88852.2734f }, { 1763, 443398.875f, 88867.5156f }, { 1764, 443398.875f, 88867.5156f },
             { 3000, 443398.875f, 88867.5156f },
         };
 
@@ -260,16 +263,15 @@ namespace
         bool restartsRamp;
     };
 
-    void PrintTo (const ResendCase& c, std::ostream* os) { *os << "target 0.5 " << (c.ulps < 0 ? "" : "+") << c.ulps << " ulp"; }
+    void PrintTo (const ResendCase& c, std::ostream* os)
+    {
+        *os << "target 0.5 " << (c.ulps < 0 ? "" : "+") << c.ulps << " ulp";
+    }
 
     const ResendCase kResendCases[] = {
-        { 0, false },
-        { 1, false },  // 0.5 + 5.96e-8: within FLT_EPSILON * 0.5
-        { -1, false },
-        { -2, false }, // 0.5 - 5.96e-8 (ulps are half as large below 0.5)
-        { 2, true },
-        { -3, true },
-        { 100, true },
+        { 0, false },  { 1, false }, // 0.5 + 5.96e-8: within FLT_EPSILON * 0.5
+        { -1, false }, { -2, false }, // 0.5 - 5.96e-8 (ulps are half as large below 0.5)
+        { 2, true },   { -3, true },  { 100, true },
     };
 
     float offsetByUlps (float value, int ulps)
@@ -280,7 +282,9 @@ namespace
         return value;
     }
 
-    class ClippingStageResend : public ::testing::TestWithParam<ResendCase> {};
+    class ClippingStageResend : public ::testing::TestWithParam<ResendCase>
+    {
+    };
 
     TEST_P (ClippingStageResend, StartsANewRampOnlyForADifferentTarget)
     {
@@ -318,7 +322,10 @@ namespace
         float drive;
     };
 
-    void PrintTo (const SilenceCase& c, std::ostream* os) { *os << c.rate << " Hz, voice " << c.voice << ", drive " << c.drive; }
+    void PrintTo (const SilenceCase& c, std::ostream* os)
+    {
+        *os << c.rate << " Hz, voice " << c.voice << ", drive " << c.drive;
+    }
 
     const SilenceCase kSilenceCases[] = {
         { 88200.0, 0, 0.0f },
@@ -327,7 +334,9 @@ namespace
         { 384000.0, 0, 0.73f },
     };
 
-    class ClippingStageSilence : public ::testing::TestWithParam<SilenceCase> {};
+    class ClippingStageSilence : public ::testing::TestWithParam<SilenceCase>
+    {
+    };
 
     TEST_P (ClippingStageSilence, GivesExactZeroAfterPrepare)
     {
@@ -353,23 +362,23 @@ namespace
     // new stage starts with "Vintage".
     struct VoiceCase
     {
-        int first;  // -1: none applied
+        int first; // -1: none applied
         int second;
         int expectedVoice;
     };
 
-    void PrintTo (const VoiceCase& c, std::ostream* os) { *os << "modes " << c.first << " then " << c.second; }
+    void PrintTo (const VoiceCase& c, std::ostream* os)
+    {
+        *os << "modes " << c.first << " then " << c.second;
+    }
 
     const VoiceCase kVoiceCases[] = {
-        { -1, -1, 0 },
-        { -1, 3, 0 },
-        { 1, 3, 1 },
-        { 2, -1, 2 },
-        { 1, 42, 1 },
-        { 1, 2, 2 },
+        { -1, -1, 0 }, { -1, 3, 0 }, { 1, 3, 1 }, { 2, -1, 2 }, { 1, 42, 1 }, { 1, 2, 2 },
     };
 
-    class ClippingStageVoice : public ::testing::TestWithParam<VoiceCase> {};
+    class ClippingStageVoice : public ::testing::TestWithParam<VoiceCase>
+    {
+    };
 
     TEST_P (ClippingStageVoice, KeepsTheVoiceForInvalidModes)
     {
@@ -405,7 +414,9 @@ namespace
     // Non-finite input: the model has no guard, so a NaN or an infinity
     // poisons the filter states and the capacitor for good; only prepare()
     // brings the stage back.
-    class ClippingStageNonFinite : public ::testing::TestWithParam<float> {};
+    class ClippingStageNonFinite : public ::testing::TestWithParam<float>
+    {
+    };
 
     TEST_P (ClippingStageNonFinite, StaysPoisonedUntilPrepared)
     {

@@ -41,7 +41,10 @@ namespace
         return block;
     }
 
-    juce::MemoryBlock makeBlock (const char* xmlText) { return makeBlock (std::string (xmlText)); }
+    juce::MemoryBlock makeBlock (const char* xmlText)
+    {
+        return makeBlock (std::string (xmlText));
+    }
 
     juce::MemoryBlock stateOf (Tarnhowl2Processor& processor)
     {
@@ -82,16 +85,15 @@ namespace
         setRawValue (processor, "bypassMode", 1.0f);
     }
 
-    const char* const kNewInstanceText =
-        R"(<?xml version="1.0" encoding="UTF-8"?> <Parameters>)"
-        R"(<PARAM id="bypass" value="0.0"/>)"
-        R"(<PARAM id="bypassMode" value="0.0"/>)"
-        R"(<PARAM id="diodeMode" value="0.0"/>)"
-        R"(<PARAM id="drive" value="0.4000000059604645"/>)"
-        R"(<PARAM id="level" value="0.550000011920929"/>)"
-        R"(<PARAM id="oversampling" value="0.0"/>)"
-        R"(<PARAM id="tone" value="0.550000011920929"/>)"
-        R"(</Parameters>)";
+    const char* const kNewInstanceText = R"(<?xml version="1.0" encoding="UTF-8"?> <Parameters>)"
+                                         R"(<PARAM id="bypass" value="0.0"/>)"
+                                         R"(<PARAM id="bypassMode" value="0.0"/>)"
+                                         R"(<PARAM id="diodeMode" value="0.0"/>)"
+                                         R"(<PARAM id="drive" value="0.4000000059604645"/>)"
+                                         R"(<PARAM id="level" value="0.550000011920929"/>)"
+                                         R"(<PARAM id="oversampling" value="0.0"/>)"
+                                         R"(<PARAM id="tone" value="0.550000011920929"/>)"
+                                         R"(</Parameters>)";
 }
 
 TEST_F (HostStateTest, NewInstanceBlockHoldsTheParametersOnOneLine)
@@ -120,7 +122,8 @@ TEST_F (HostStateTest, RejectedBlocksChangeNothing)
     juce::MemoryBlock headerOnly (valid.getData(), kHeaderSize);
     // A lead byte without its continuation, inside a value the framework
     // would otherwise read.
-    const auto malformedUtf8 = makeBlock (std::string (R"(<Parameters><PARAM id="drive" value="0.9)") + "\xf0" + R"("/></Parameters>)");
+    const auto malformedUtf8 =
+        makeBlock (std::string (R"(<Parameters><PARAM id="drive" value="0.9)") + "\xf0" + R"("/></Parameters>)");
 
     struct Case
     {
@@ -142,10 +145,14 @@ TEST_F (HostStateTest, RejectedBlocksChangeNothing)
         { "a longer root name", makeBlock (R"(<ParametersX><PARAM id="drive" value="0.9"/></ParametersX>)"), 0 },
         { "no XML at all", makeBlock ("drive=0.9"), 0 },
         { "malformed UTF-8", malformedUtf8, 0 },
-        { "a processing instruction followed by text", makeBlock (R"(<Parameters><?pi?>text<PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
-        { "a character reference cut off by the end", makeBlock (R"(<Parameters><PARAM id="drive" value="0.9"/>&#x)"), 0 },
-        { "a DOCTYPE", makeBlock (R"(<!DOCTYPE Parameters><Parameters><PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
-        { "elements nested too deep", makeBlock ("<Parameters>" + deepNesting (200000) + R"(<PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
+        { "a processing instruction followed by text",
+          makeBlock (R"(<Parameters><?pi?>text<PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
+        { "a character reference cut off by the end", makeBlock (R"(<Parameters><PARAM id="drive" value="0.9"/>&#x)"),
+          0 },
+        { "a DOCTYPE", makeBlock (R"(<!DOCTYPE Parameters><Parameters><PARAM id="drive" value="0.9"/></Parameters>)"),
+          0 },
+        { "elements nested too deep",
+          makeBlock ("<Parameters>" + deepNesting (200000) + R"(<PARAM id="drive" value="0.9"/></Parameters>)"), 0 },
     };
 
     for (const auto& c : cases)
@@ -175,21 +182,35 @@ TEST_F (HostStateTest, AcceptedBlocksSetTheNamedParametersOnly)
     };
 
     const Case cases[] = {
-        { "the root as written", R"(<Parameters><PARAM id="drive" value="0.25"/></Parameters>)", { { "drive", 0.25f } } },
+        { "the root as written",
+          R"(<Parameters><PARAM id="drive" value="0.25"/></Parameters>)",
+          { { "drive", 0.25f } } },
         { "a lower-case root", R"(<parameters><PARAM id="drive" value="0.25"/></parameters>)", { { "drive", 0.25f } } },
         { "an upper-case root", R"(<PARAMETERS><PARAM id="tone" value="0.25"/></PARAMETERS>)", { { "tone", 0.25f } } },
-        { "no value gives the declared default", R"(<Parameters><PARAM id="drive"/><PARAM id="bypassMode"/></Parameters>)", { { "drive", 0.5f }, { "bypassMode", 0.0f } } },
-        { "values are limited by the parameters", R"(<Parameters><PARAM id="drive" value="7"/><PARAM id="oversampling" value="-2"/><PARAM id="diodeMode" value="1.6"/></Parameters>)",
+        { "no value gives the declared default",
+          R"(<Parameters><PARAM id="drive"/><PARAM id="bypassMode"/></Parameters>)",
+          { { "drive", 0.5f }, { "bypassMode", 0.0f } } },
+        { "values are limited by the parameters",
+          R"(<Parameters><PARAM id="drive" value="7"/><PARAM id="oversampling" value="-2"/><PARAM id="diodeMode" value="1.6"/></Parameters>)",
           { { "drive", 1.0f }, { "oversampling", 0.0f }, { "diodeMode", 2.0f } } },
-        { "text that is not a number reads as 0", R"(<Parameters><PARAM id="level" value="loud"/><PARAM id="tone" value="nan"/><PARAM id="drive" value="-NaN"/></Parameters>)",
+        { "text that is not a number reads as 0",
+          R"(<Parameters><PARAM id="level" value="loud"/><PARAM id="tone" value="nan"/><PARAM id="drive" value="-NaN"/></Parameters>)",
           { { "level", 0.0f }, { "tone", 0.0f }, { "drive", 0.0f } } },
-        { "exponents beyond any float", R"(<Parameters><PARAM id="drive" value="1e99999999999"/><PARAM id="tone" value="5e-99999999999"/><PARAM id="level" value="25E-0000000000002"/></Parameters>)",
+        { "exponents beyond any float",
+          R"(<Parameters><PARAM id="drive" value="1e99999999999"/><PARAM id="tone" value="5e-99999999999"/><PARAM id="level" value="25E-0000000000002"/></Parameters>)",
           { { "drive", 1.0f }, { "tone", 0.0f }, { "level", 0.25f } } },
-        { "text inside the root is dropped", R"(<Parameters>stray<PARAM id="tone" value="0.25">more</PARAM></Parameters>)", { { "tone", 0.25f } } },
-        { "unknown IDs have no effect", R"(<Parameters><PARAM id="volume" value="0.1"/><PARAM id="Drive" value="0.1"/></Parameters>)", {} },
-        { "any element carrying a parameter ID counts", R"(<Parameters><Other id="level" value="0.25"/></Parameters>)", { { "level", 0.25f } } },
+        { "text inside the root is dropped",
+          R"(<Parameters>stray<PARAM id="tone" value="0.25">more</PARAM></Parameters>)",
+          { { "tone", 0.25f } } },
+        { "unknown IDs have no effect",
+          R"(<Parameters><PARAM id="volume" value="0.1"/><PARAM id="Drive" value="0.1"/></Parameters>)",
+          {} },
+        { "any element carrying a parameter ID counts",
+          R"(<Parameters><Other id="level" value="0.25"/></Parameters>)",
+          { { "level", 0.25f } } },
         { "no children", "<Parameters/>", {} },
-        { "the first of repeated attributes counts", R"(<Parameters><PARAM id="tone" value="0.25" value="0.5"/><PARAM id="level" id="drive" value="1"/></Parameters>)",
+        { "the first of repeated attributes counts",
+          R"(<Parameters><PARAM id="tone" value="0.25" value="0.5"/><PARAM id="level" id="drive" value="1"/></Parameters>)",
           { { "tone", 0.25f }, { "level", 1.0f } } },
     };
 
@@ -233,10 +254,11 @@ TEST_F (HostStateTest, RestoredTreeKeepsItsOrderAndForeignChildren)
     Tarnhowl2Processor processor;
     setRawValue (processor, "bypass", 1.0f);
 
-    restore (processor, makeBlock (R"(<Parameters><PARAM id="tone" value="0.25"/><Extra kind="note"/>)"
-                                   R"(<PARAM id="volume" value="3"/><PARAM id="drive" value="0.75"/>)"
-                                   R"(<PARAM id="level" value="0.5"/><PARAM id="oversampling" value="1"/>)"
-                                   R"(<PARAM id="diodeMode" value="2"/><PARAM id="bypassMode" value="1"/></Parameters>)"));
+    restore (processor,
+             makeBlock (R"(<Parameters><PARAM id="tone" value="0.25"/><Extra kind="note"/>)"
+                        R"(<PARAM id="volume" value="3"/><PARAM id="drive" value="0.75"/>)"
+                        R"(<PARAM id="level" value="0.5"/><PARAM id="oversampling" value="1"/>)"
+                        R"(<PARAM id="diodeMode" value="2"/><PARAM id="bypassMode" value="1"/></Parameters>)"));
 
     EXPECT_EQ (rawValue (processor, "bypass"), 1.0f) << "a parameter without a child keeps its value";
     EXPECT_EQ (childIdsOf (stateOf (processor)),
@@ -263,8 +285,8 @@ TEST_F (HostStateTest, StateRoundTripsBetweenInstancesWithoutThePreset)
 TEST_F (HostStateTest, ProgramsAreTheFactoryPresets)
 {
     const char* const expectedNames[] = { "Vintage Clean Boost", "Vintage Mild Drive", "Vintage Full Brakka",
-                                          "Modern Clean Boost", "Modern Mild Drive", "Modern Full Brakka",
-                                          "Open Clean Boost", "Open Mild Drive", "Open Full Brakka" };
+                                          "Modern Clean Boost",  "Modern Mild Drive",  "Modern Full Brakka",
+                                          "Open Clean Boost",    "Open Mild Drive",    "Open Full Brakka" };
     Tarnhowl2Processor processor;
     processor.presetManager.savePreset ("User");
 

@@ -34,15 +34,17 @@ namespace
             differing += out != y[n] ? 1u : 0u;
         }
 
-        std::printf ("  output_fs88200_g0.7_sine1k.csv: max |error| %g, %zu of %zu samples differ\n",
-                     maxError, differing, x.size());
+        std::printf ("  output_fs88200_g0.7_sine1k.csv: max |error| %g, %zu of %zu samples differ\n", maxError,
+                     differing, x.size());
         EXPECT_LE (maxError, kOutputTolerance);
     }
 
     //==============================================================================
     // A step through the 1 ms high-pass: the output (negative for a positive
     // source) decays by e every millisecond, at every rate.
-    class OutputStageDecay : public ::testing::TestWithParam<double> {};
+    class OutputStageDecay : public ::testing::TestWithParam<double>
+    {
+    };
 
     TEST_P (OutputStageDecay, StepDecaysWithOneMillisecond)
     {
@@ -90,7 +92,8 @@ namespace
         EXPECT_NEAR (stage.processSample (1.0f, 0.0f), 0.0f, 1.0e-30f);
     }
 
-    INSTANTIATE_TEST_SUITE_P (Rates, OutputStageDecay, ::testing::Values (88200.0, 96000.0, 176400.0, 352800.0, 384000.0));
+    INSTANTIATE_TEST_SUITE_P (Rates, OutputStageDecay,
+                              ::testing::Values (88200.0, 96000.0, 176400.0, 352800.0, 384000.0));
 
     //==============================================================================
     TEST (OutputStage, LevelLawIsTheSquareOfTheLevel)

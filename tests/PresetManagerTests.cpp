@@ -19,14 +19,14 @@ namespace
 
     const FactoryRow kExpectedFactoryPresets[] = {
         { "Clean Boost", "Vintage", 0.10f, 0.55f, 0.70f, 0, 0, 0 },
-        { "Mild Drive",  "Vintage", 0.40f, 0.55f, 0.55f, 0, 0, 0 },
+        { "Mild Drive", "Vintage", 0.40f, 0.55f, 0.55f, 0, 0, 0 },
         { "Full Brakka", "Vintage", 0.85f, 0.65f, 0.50f, 0, 1, 0 },
-        { "Clean Boost", "Modern",  0.12f, 0.60f, 0.65f, 1, 0, 0 },
-        { "Mild Drive",  "Modern",  0.45f, 0.60f, 0.50f, 1, 0, 0 },
-        { "Full Brakka", "Modern",  0.90f, 0.70f, 0.45f, 1, 1, 0 },
-        { "Clean Boost", "Open",    0.15f, 0.50f, 0.65f, 2, 0, 0 },
-        { "Mild Drive",  "Open",    0.50f, 0.55f, 0.55f, 2, 0, 0 },
-        { "Full Brakka", "Open",    0.95f, 0.60f, 0.50f, 2, 1, 0 },
+        { "Clean Boost", "Modern", 0.12f, 0.60f, 0.65f, 1, 0, 0 },
+        { "Mild Drive", "Modern", 0.45f, 0.60f, 0.50f, 1, 0, 0 },
+        { "Full Brakka", "Modern", 0.90f, 0.70f, 0.45f, 1, 1, 0 },
+        { "Clean Boost", "Open", 0.15f, 0.50f, 0.65f, 2, 0, 0 },
+        { "Mild Drive", "Open", 0.50f, 0.55f, 0.55f, 2, 0, 0 },
+        { "Full Brakka", "Open", 0.95f, 0.60f, 0.50f, 2, 1, 0 },
     };
 
     // Parameter values snap to the 0.001 interval, so they match the table
@@ -214,7 +214,8 @@ TEST_F (PresetManagerTest, SaveReplacesOnlyAnExactNameMatch)
 
         EXPECT_EQ (manager.presets[0].name, "Clean Boost") << c.what;
         EXPECT_NEAR (manager.presets[0].values.at ("drive"), 0.1f, kTolerance) << c.what << ": factory untouched";
-        EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), expected) << c.what << ": the file holds the list";
+        EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), expected)
+            << c.what << ": the file holds the list";
     }
 }
 
@@ -314,11 +315,19 @@ TEST_F (PresetManagerTest, AUserPresetChangesOnlyTheParametersItNames)
 
     const Case cases[] = {
         { "one known ID", R"(<Param id="drive" value="0.9"/>)", { { "drive", 0.9f } } },
-        { "an unknown ID is skipped", R"(<Param id="volume" value="0.3"/><Param id="level" value="0.2"/>)", { { "level", 0.2f } } },
-        { "a missing ID is the empty ID", R"(<Param value="0.3"/><Param id="tone" value="0.1"/>)", { { "tone", 0.1f } } },
+        { "an unknown ID is skipped",
+          R"(<Param id="volume" value="0.3"/><Param id="level" value="0.2"/>)",
+          { { "level", 0.2f } } },
+        { "a missing ID is the empty ID",
+          R"(<Param value="0.3"/><Param id="tone" value="0.1"/>)",
+          { { "tone", 0.1f } } },
         { "an ID differing in case is unknown", R"(<Param id="Drive" value="0.9"/>)", {} },
-        { "a bypass entry in the file is applied like any ID", R"(<Param id="bypass" value="1"/>)", { { "bypass", 1.0f } } },
-        { "values are limited by the parameter", R"(<Param id="drive" value="7"/><Param id="oversampling" value="-3"/>)", { { "drive", 1.0f }, { "oversampling", 0.0f } } },
+        { "a bypass entry in the file is applied like any ID",
+          R"(<Param id="bypass" value="1"/>)",
+          { { "bypass", 1.0f } } },
+        { "values are limited by the parameter",
+          R"(<Param id="drive" value="7"/><Param id="oversampling" value="-3"/>)",
+          { { "drive", 1.0f }, { "oversampling", 0.0f } } },
         { "no values", "", {} },
     };
 

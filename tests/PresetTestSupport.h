@@ -13,15 +13,22 @@
 namespace presets_test
 {
     // The seven parameters, in the order of the parameter tree.
-    inline const juce::StringArray kAllParamIDs { "drive", "tone", "level", "bypass", "bypassMode", "oversampling", "diodeMode" };
+    inline const juce::StringArray kAllParamIDs { "drive",      "tone",         "level",    "bypass",
+                                                  "bypassMode", "oversampling", "diodeMode" };
 
     inline juce::File kelvaraFolder()
     {
         return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Kelvara");
     }
 
-    inline juce::File presetsFolder() { return kelvaraFolder().getChildFile ("Tarnhowl2"); }
-    inline juce::File presetsFile() { return presetsFolder().getChildFile ("presets.xml"); }
+    inline juce::File presetsFolder()
+    {
+        return kelvaraFolder().getChildFile ("Tarnhowl2");
+    }
+    inline juce::File presetsFile()
+    {
+        return presetsFolder().getChildFile ("presets.xml");
+    }
 
     // Elements nested the given number of levels deep, closed again.
     inline std::string deepNesting (int levels)
@@ -34,7 +41,10 @@ namespace presets_test
         return text;
     }
 
-    inline juce::MemoryBlock asBlock (const std::string& text) { return { text.data(), text.size() }; }
+    inline juce::MemoryBlock asBlock (const std::string& text)
+    {
+        return { text.data(), text.size() };
+    }
 
     inline juce::File testData (const juce::String& relativePath)
     {

@@ -41,10 +41,12 @@ namespace
             setRawValue (processor, id, value);
     }
 
-    const std::map<juce::String, float> kCrunchValues { { "drive", 0.4f }, { "tone", 0.5f }, { "level", 1.0f },
-                                                        { "diodeMode", 2.0f }, { "oversampling", 1.0f }, { "bypassMode", 1.0f } };
-    const std::map<juce::String, float> kLeadValues { { "drive", 0.5f }, { "tone", 0.0f }, { "level", 0.25f },
-                                                      { "diodeMode", 0.0f }, { "oversampling", 2.0f }, { "bypassMode", 0.0f } };
+    const std::map<juce::String, float> kCrunchValues { { "drive", 0.4f },        { "tone", 0.5f },
+                                                        { "level", 1.0f },        { "diodeMode", 2.0f },
+                                                        { "oversampling", 1.0f }, { "bypassMode", 1.0f } };
+    const std::map<juce::String, float> kLeadValues { { "drive", 0.5f },        { "tone", 0.0f },
+                                                      { "level", 0.25f },       { "diodeMode", 0.0f },
+                                                      { "oversampling", 2.0f }, { "bypassMode", 0.0f } };
     const juce::String kCrunchName = juce::CharPointer_UTF8 ("Crunch & \"Co\" <1> ^\xc3\xa9");
 }
 
@@ -67,7 +69,8 @@ TEST_F (PresetsFileTest, WritesTheExactTextAndReadsItBackBitForBit)
         processor.presetManager.savePreset ("Lead");
     }
 
-    EXPECT_EQ (bytesOf (presetsFile()), bytesOf (testData ("presets/two-presets.xml"))) << presetsFile().loadFileAsString();
+    EXPECT_EQ (bytesOf (presetsFile()), bytesOf (testData ("presets/two-presets.xml")))
+        << presetsFile().loadFileAsString();
 
     Tarnhowl2Processor reader;
     const auto& presets = reader.presetManager.presets;
@@ -75,7 +78,7 @@ TEST_F (PresetsFileTest, WritesTheExactTextAndReadsItBackBitForBit)
 
     Tarnhowl2Processor reference;
     const std::pair<juce::String, const std::map<juce::String, float>*> expected[] = { { kCrunchName, &kCrunchValues },
-                                                                                        { "Lead", &kLeadValues } };
+                                                                                       { "Lead", &kLeadValues } };
 
     for (size_t i = 0; i < 2; ++i)
     {
@@ -114,34 +117,52 @@ TEST_F (PresetsFileTest, ReaderFollowsItsRules)
     };
 
     const Case cases[] = {
-        { "no name, an empty name", R"(<Presets><Preset><Param id="drive" value="0.5"/></Preset></Presets>)",
+        { "no name, an empty name",
+          R"(<Presets><Preset><Param id="drive" value="0.5"/></Preset></Presets>)",
           { { "", { { "drive", 0.5f } } } } },
-        { "no value reads as 0", R"(<Presets><Preset name="A"><Param id="drive"/></Preset></Presets>)",
+        { "no value reads as 0",
+          R"(<Presets><Preset name="A"><Param id="drive"/></Preset></Presets>)",
           { { "A", { { "drive", 0.0f } } } } },
-        { "no id, the empty ID", R"(<Presets><Preset name="A"><Param value="0.3"/></Preset></Presets>)",
+        { "no id, the empty ID",
+          R"(<Presets><Preset name="A"><Param value="0.3"/></Preset></Presets>)",
           { { "A", { { "", 0.3f } } } } },
-        { "repeated names both load in order", R"(<Presets><Preset name="X"/><Preset name="Y"/><Preset name="X"/></Presets>)",
+        { "repeated names both load in order",
+          R"(<Presets><Preset name="X"/><Preset name="Y"/><Preset name="X"/></Presets>)",
           { { "X", {} }, { "Y", {} }, { "X", {} } } },
-        { "a repeated ID keeps the later value", R"(<Presets><Preset name="A"><Param id="tone" value="0.1"/><Param id="tone" value="0.2"/></Preset></Presets>)",
+        { "a repeated ID keeps the later value",
+          R"(<Presets><Preset name="A"><Param id="tone" value="0.1"/><Param id="tone" value="0.2"/></Preset></Presets>)",
           { { "A", { { "tone", 0.2f } } } } },
-        { "exponent notation and long decimals", R"(<Presets><Preset name="A"><Param id="drive" value="4.0e-1"/><Param id="tone" value="0.400000005960464477539062500000001"/><Param id="level" value="  2.5E+0"/></Preset></Presets>)",
+        { "exponent notation and long decimals",
+          R"(<Presets><Preset name="A"><Param id="drive" value="4.0e-1"/><Param id="tone" value="0.400000005960464477539062500000001"/><Param id="level" value="  2.5E+0"/></Preset></Presets>)",
           { { "A", { { "drive", 0.4f }, { "tone", 0.4f }, { "level", 2.5f } } } } },
-        { "any ID and any value", R"(<Presets><Preset name="A" colour="red"><Param id="volume" value="-12" unit="dB"/><Param id="level" value="inf"/></Preset></Presets>)",
+        { "any ID and any value",
+          R"(<Presets><Preset name="A" colour="red"><Param id="volume" value="-12" unit="dB"/><Param id="level" value="inf"/></Preset></Presets>)",
           { { "A", { { "volume", -12.0f }, { "level", inf } } } } },
-        { "exponents beyond any float", R"(<Presets><Preset name="A"><Param id="drive" value="1e99999999999"/><Param id="tone" value="-2E-000000000000000000000001234567890123"/><Param id="level" value="3e+0000000000001"/></Preset></Presets>)",
+        { "exponents beyond any float",
+          R"(<Presets><Preset name="A"><Param id="drive" value="1e99999999999"/><Param id="tone" value="-2E-000000000000000000000001234567890123"/><Param id="level" value="3e+0000000000001"/></Preset></Presets>)",
           { { "A", { { "drive", inf }, { "tone", -0.0f }, { "level", 30.0f } } } } },
-        { "text that is not a number reads as 0", R"(<Presets><Preset name="A"><Param id="drive" value="loud"/><Param id="tone" value="nan"/></Preset></Presets>)",
+        { "text that is not a number reads as 0",
+          R"(<Presets><Preset name="A"><Param id="drive" value="loud"/><Param id="tone" value="nan"/></Preset></Presets>)",
           { { "A", { { "drive", 0.0f }, { "tone", 0.0f } } } } },
         { "foreign elements, comments and text are skipped",
           R"(<Presets><!-- mine --><Bank name="B"/>stray text<preset name="lower"/><Preset name="A"><param id="drive" value="1"/><Extra/><Param id="tone" value="0.5"/><Preset name="nested"/></Preset></Presets>)",
           { { "A", { { "tone", 0.5f } } } } },
-        { "entities and character references", R"(<Presets><Preset name="a &amp; b &#233;&#x41;"/></Presets>)",
-          { { "a & b \xc3\xa9" "A", {} } } },
+        { "entities and character references",
+          R"(<Presets><Preset name="a &amp; b &#233;&#x41;"/></Presets>)",
+          { { "a & b \xc3\xa9"
+              "A",
+              {} } } },
         { "an empty root", "<Presets/>", {} },
-        { "processing instructions before the root", R"(<?xml version="1.0"?><?style sheet?><Presets><Preset name="A"/></Presets>)", { { "A", {} } } },
-        { "a processing instruction inside the root loads nothing", R"(<Presets><?pi?>text<Preset name="A"/></Presets>)", {} },
+        { "processing instructions before the root",
+          R"(<?xml version="1.0"?><?style sheet?><Presets><Preset name="A"/></Presets>)",
+          { { "A", {} } } },
+        { "a processing instruction inside the root loads nothing",
+          R"(<Presets><?pi?>text<Preset name="A"/></Presets>)",
+          {} },
         { "a character reference cut off by the end loads nothing", R"(<Presets><Preset name="A"/>&#x4)", {} },
-        { "a DOCTYPE loads nothing", R"(<!DOCTYPE Presets [<!ENTITY a "b">]><Presets><Preset name="&a;"/></Presets>)", {} },
+        { "a DOCTYPE loads nothing",
+          R"(<!DOCTYPE Presets [<!ENTITY a "b">]><Presets><Preset name="&a;"/></Presets>)",
+          {} },
         { "a lower-case root loads nothing", R"(<presets><Preset name="A"/></presets>)", {} },
         { "another root loads nothing", R"(<Settings><Preset name="A"/></Settings>)", {} },
         { "text that does not parse loads nothing", R"(<Presets><Preset name="A">)", {} },
@@ -250,8 +271,9 @@ TEST_F (PresetsFileTest, ReadsUtf16AndByteOrderMarkedFiles)
         ASSERT_TRUE (presetsFile().replaceWithText (text, utf16, true, nullptr));
 
         Tarnhowl2Processor processor;
-        EXPECT_EQ (userPresetNames (processor.presetManager), juce::StringArray (text.fromFirstOccurrenceOf ("\"", false, false)
-                                                                                     .upToFirstOccurrenceOf ("\"", false, false)))
+        EXPECT_EQ (userPresetNames (processor.presetManager),
+                   juce::StringArray (
+                       text.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false)))
             << (utf16 ? "UTF-16" : "UTF-8 with a byte order mark");
     }
 }

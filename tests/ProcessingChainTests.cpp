@@ -84,7 +84,11 @@ TEST (ProcessingChain, HardBypassIsImmediateAndTheCircuitResumesWhereItStopped)
 
 TEST (ProcessingChain, SoftBypassFadesOverTheHostSampleCountThenBypassesFully)
 {
-    struct Case { double rate; int fadeSamples; };
+    struct Case
+    {
+        double rate;
+        int fadeSamples;
+    };
     const Case cases[] = { { 44100.0, 220 }, { 48000.0, 239 }, { 96000.0, 479 } };
 
     for (const auto& c : cases)
@@ -132,7 +136,12 @@ TEST (ProcessingChain, SwitchingToHardDuringASoftFadeCompletesItAtOnce)
 
 TEST (ProcessingChain, ChoicesMadeWhileBypassedApplyWhenTheEffectReturns)
 {
-    struct Case { const char* id; float value; int latencyAfter; };
+    struct Case
+    {
+        const char* id;
+        float value;
+        int latencyAfter;
+    };
     const Case cases[] = { { "oversampling", 1.0f, 6 }, { "oversampling", 2.0f, 6 }, { "diodeMode", 2.0f, 4 } };
 
     for (const auto& c : cases)
@@ -173,7 +182,10 @@ TEST (ProcessingChain, SeveralFactorChangesBetweenMessageLoopsGiveOneLatencyRepo
     struct Counter final : juce::AudioProcessorListener
     {
         void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override { calls += d.latencyChanged ? 1 : 0; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override
+        {
+            calls += d.latencyChanged ? 1 : 0;
+        }
         int calls = 0;
     } counter;
 
@@ -231,7 +243,8 @@ TEST (ProcessingChain, EveryOutputChannelCarriesChannelZero)
 
         for (int ch = 1; ch < channels; ++ch)
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (buffer.getSample (ch, i), buffer.getSample (0, i)) << channels << " channels, channel " << ch;
+                ASSERT_EQ (buffer.getSample (ch, i), buffer.getSample (0, i))
+                    << channels << " channels, channel " << ch;
 
         EXPECT_NE (std::vector<float> (buffer.getReadPointer (0), buffer.getReadPointer (0) + 512), input);
     }
@@ -241,13 +254,16 @@ TEST (ProcessingChain, LevelIsUsedUnlimitedWhileDriveAndToneAreLimited)
 {
     // Hosts can only set values inside the parameters' ranges; writing the
     // raw atomics directly shows what the chain does with values outside them.
-    struct Case { const char* id; float outside; float inside; float outputRatio; };
+    struct Case
+    {
+        const char* id;
+        float outside;
+        float inside;
+        float outputRatio;
+    };
     const Case cases[] = {
-        { "drive", 1.7f, 1.0f, 1.0f },
-        { "drive", -0.5f, 0.0f, 1.0f },
-        { "tone", 1.5f, 1.0f, 1.0f },
-        { "tone", -2.0f, 0.0f, 1.0f },
-        { "level", 2.0f, 1.0f, 4.0f },     // the level law is the square of the value
+        { "drive", 1.7f, 1.0f, 1.0f }, { "drive", -0.5f, 0.0f, 1.0f }, { "tone", 1.5f, 1.0f, 1.0f },
+        { "tone", -2.0f, 0.0f, 1.0f }, { "level", 2.0f, 1.0f, 4.0f }, // the level law is the square of the value
     };
 
     for (const auto& c : cases)
@@ -267,7 +283,7 @@ TEST (ProcessingChain, LevelIsUsedUnlimitedWhileDriveAndToneAreLimited)
         const auto outside = render (c.outside);
         const auto inside = render (c.inside);
         double peakOutside = 0.0, peakInside = 0.0;
-        for (size_t i = 3072; i < input.size(); ++i)  // after the 50 ms level ramp
+        for (size_t i = 3072; i < input.size(); ++i) // after the 50 ms level ramp
         {
             peakOutside = std::max (peakOutside, std::abs (static_cast<double> (outside[i])));
             peakInside = std::max (peakInside, std::abs (static_cast<double> (inside[i])));
@@ -289,9 +305,14 @@ namespace
         int oversamplingChoice;
     };
 
-    void PrintTo (const LatencyCase& c, std::ostream* os) { *os << c.rate << " Hz, choice " << c.oversamplingChoice; }
+    void PrintTo (const LatencyCase& c, std::ostream* os)
+    {
+        *os << c.rate << " Hz, choice " << c.oversamplingChoice;
+    }
 
-    class WetPathDelay : public ::testing::TestWithParam<LatencyCase> {};
+    class WetPathDelay : public ::testing::TestWithParam<LatencyCase>
+    {
+    };
 
     // A smooth impulse: a Gaussian pulse 0.25 ms wide at 0.1 s, small enough
     // for the clipping stage to stay nearly linear, and band-limited well
@@ -361,10 +382,12 @@ TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
         double error = 0.0;
         for (int n = kMaxLag; n < numSamples; ++n)
         {
-            const double d = static_cast<double> (wet[static_cast<size_t> (n)]) - static_cast<double> (ideal[static_cast<size_t> (n - lag)]);
+            const double d = static_cast<double> (wet[static_cast<size_t> (n)])
+                             - static_cast<double> (ideal[static_cast<size_t> (n - lag)]);
             error += d * d;
             if (lag == 0)
-                energy += static_cast<double> (wet[static_cast<size_t> (n)]) * static_cast<double> (wet[static_cast<size_t> (n)]);
+                energy += static_cast<double> (wet[static_cast<size_t> (n)])
+                          * static_cast<double> (wet[static_cast<size_t> (n)]);
         }
         if (error < bestError)
         {
@@ -378,13 +401,15 @@ TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndFactors, WetPathDelay,
-                          ::testing::Values (LatencyCase { 44100.0, 0 }, LatencyCase { 44100.0, 1 }, LatencyCase { 44100.0, 2 },
-                                             LatencyCase { 48000.0, 0 }, LatencyCase { 48000.0, 1 }, LatencyCase { 48000.0, 2 },
-                                             LatencyCase { 96000.0, 0 }, LatencyCase { 96000.0, 1 }, LatencyCase { 96000.0, 2 }),
+                          ::testing::Values (LatencyCase { 44100.0, 0 }, LatencyCase { 44100.0, 1 },
+                                             LatencyCase { 44100.0, 2 }, LatencyCase { 48000.0, 0 },
+                                             LatencyCase { 48000.0, 1 }, LatencyCase { 48000.0, 2 },
+                                             LatencyCase { 96000.0, 0 }, LatencyCase { 96000.0, 1 },
+                                             LatencyCase { 96000.0, 2 }),
                           [] (const auto& paramInfo)
                           {
                               return std::to_string (static_cast<int> (paramInfo.param.rate)) + "Hz_"
-                                   + std::to_string (2 << paramInfo.param.oversamplingChoice) + "x";
+                                     + std::to_string (2 << paramInfo.param.oversamplingChoice) + "x";
                           });
 
 namespace
@@ -423,9 +448,9 @@ TEST (ProcessingChain, ABlockLargerThanAnnouncedIsProcessedWithinTheBuffers)
     {
         AssertionCounter assertions;
         out = renderBlocks (big, input, announced * 5).left;
-       #if JUCE_DEBUG
+#if JUCE_DEBUG
         EXPECT_GE (assertions.count, 1) << "a debug build points at the host's mistake";
-       #endif
+#endif
     }
 
     // Handled as consecutive blocks of the announced size.
@@ -446,9 +471,9 @@ TEST (ProcessingChain, ABlockBeforePrepareOrAfterReleasePassesTheInputThrough)
         const auto out = renderBlocks (*processor, input, 256);
         EXPECT_EQ (out.left, input);
         EXPECT_EQ (out.right, input);
-       #if JUCE_DEBUG
+#if JUCE_DEBUG
         EXPECT_GE (assertions.count, 1);
-       #endif
+#endif
     }
 }
 

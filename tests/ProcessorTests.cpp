@@ -14,7 +14,7 @@ namespace
         const char* name;
         int index;
         float defaultRaw;
-        int numSteps;          // 0 for the continuous floats
+        int numSteps; // 0 for the continuous floats
         juce::StringArray choices;
     };
 
@@ -87,8 +87,10 @@ TEST (Processor, DeclaresMonoInputAndStereoOutputBuses)
 TEST (Processor, AcceptsEveryChannelLayoutTheHostProposes)
 {
     const juce::AudioChannelSet layouts[] = {
-        juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(),
-        juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::disabled(),
+        juce::AudioChannelSet::mono(),
+        juce::AudioChannelSet::stereo(),
+        juce::AudioChannelSet::create5point1(),
+        juce::AudioChannelSet::disabled(),
     };
 
     for (const auto& in : layouts)
@@ -166,17 +168,18 @@ TEST (Processor, ParametersHaveTheirIdsNamesOrderAndDefaults)
 
 TEST (Processor, RawValuesAreDenormalisedFloatsAndChoiceIndices)
 {
-    struct Case { const char* id; float raw; float normalised; };
+    struct Case
+    {
+        const char* id;
+        float raw;
+        float normalised;
+    };
     const Case cases[] = {
-        { "drive", 0.25f, 0.25f },
-        { "level", 1.0f, 1.0f },
-        { "tone", 0.4567f, 0.457f },       // snapped to the 0.001 interval
-        { "bypass", 1.0f, 1.0f },
-        { "bypassMode", 1.0f, 1.0f },
-        { "oversampling", 1.0f, 0.5f },
-        { "oversampling", 2.0f, 1.0f },
-        { "diodeMode", 1.0f, 0.5f },
-        { "diodeMode", 2.0f, 1.0f },
+        { "drive", 0.25f, 0.25f },      { "level", 1.0f, 1.0f },
+        { "tone", 0.4567f, 0.457f }, // snapped to the 0.001 interval
+        { "bypass", 1.0f, 1.0f },       { "bypassMode", 1.0f, 1.0f },
+        { "oversampling", 1.0f, 0.5f }, { "oversampling", 2.0f, 1.0f },
+        { "diodeMode", 1.0f, 0.5f },    { "diodeMode", 2.0f, 1.0f },
     };
 
     for (const auto& c : cases)
@@ -260,22 +263,23 @@ TEST (Processor, ClosingOnAnotherThreadWithALatencyReportUnderwayIsSafe)
     for (int i = 0; i < kRounds; ++i)
         processors.push_back (std::make_unique<Tarnhowl2Processor>());
 
-    std::thread host ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 64);
-        juce::MidiBuffer midi;
-
-        for (auto& processor : processors)
+    std::thread host (
+        [&]
         {
-            processor->prepareToPlay (48000.0, 64);
-            setRaw (*processor, "oversampling", 2.0f);
-            buffer.clear();
-            processor->processBlock (buffer, midi);
-            processor.reset();
-        }
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::MidiBuffer midi;
 
-        finished = true;
-    });
+            for (auto& processor : processors)
+            {
+                processor->prepareToPlay (48000.0, 64);
+                setRaw (*processor, "oversampling", 2.0f);
+                buffer.clear();
+                processor->processBlock (buffer, midi);
+                processor.reset();
+            }
+
+            finished = true;
+        });
 
     while (! finished)
         testing_helpers::pumpMessages (1);

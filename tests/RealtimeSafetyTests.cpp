@@ -17,13 +17,18 @@ namespace
     {
         const char* name;
         float oversampling;
-        float bypass;        // 1 = bypassed
-        bool startFade;      // flip the footswitch just before the counted blocks
+        float bypass; // 1 = bypassed
+        bool startFade; // flip the footswitch just before the counted blocks
     };
 
-    void PrintTo (const SteadyCase& c, std::ostream* os) { *os << c.name; }
+    void PrintTo (const SteadyCase& c, std::ostream* os)
+    {
+        *os << c.name;
+    }
 
-    class SteadyStateProcessing : public ::testing::TestWithParam<SteadyCase> {};
+    class SteadyStateProcessing : public ::testing::TestWithParam<SteadyCase>
+    {
+    };
 }
 
 TEST_P (SteadyStateProcessing, NeitherAllocatesNorLocks)
@@ -72,14 +77,12 @@ TEST_P (SteadyStateProcessing, NeitherAllocatesNorLocks)
     EXPECT_EQ (locks, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P (Settings, SteadyStateProcessing,
-                          ::testing::Values (SteadyCase { "engaged2x", 0.0f, 0.0f, false },
-                                             SteadyCase { "engaged4x", 1.0f, 0.0f, false },
-                                             SteadyCase { "engaged8x", 2.0f, 0.0f, false },
-                                             SteadyCase { "fadingOut8x", 2.0f, 0.0f, true },
-                                             SteadyCase { "fadingIn2x", 0.0f, 1.0f, true },
-                                             SteadyCase { "bypassed", 0.0f, 1.0f, false }),
-                          [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Settings, SteadyStateProcessing,
+    ::testing::Values (SteadyCase { "engaged2x", 0.0f, 0.0f, false }, SteadyCase { "engaged4x", 1.0f, 0.0f, false },
+                       SteadyCase { "engaged8x", 2.0f, 0.0f, false }, SteadyCase { "fadingOut8x", 2.0f, 0.0f, true },
+                       SteadyCase { "fadingIn2x", 0.0f, 1.0f, true }, SteadyCase { "bypassed", 0.0f, 1.0f, false }),
+    [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 TEST (RealtimeSafety, TheCounterSeesAllocationsAndLocks)
 {
@@ -91,7 +94,9 @@ TEST (RealtimeSafety, TheCounterSeesAllocationsAndLocks)
     auto vector = std::make_unique<std::vector<int>> (100);
     void* raw = std::malloc (16);
     std::free (raw);
-    { std::lock_guard<std::mutex> lock (mutex); }
+    {
+        std::lock_guard<std::mutex> lock (mutex);
+    }
 
     EXPECT_EQ (count.allocations(), 3);
     EXPECT_EQ (count.locks(), 1);
@@ -113,7 +118,10 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
 
     // What posting one asynchronous update to an idle message queue costs on its own.
     testing_helpers::pumpMessages (10);
-    struct Updater final : juce::AsyncUpdater { void handleAsyncUpdate() override {} } updater;
+    struct Updater final : juce::AsyncUpdater
+    {
+        void handleAsyncUpdate() override {}
+    } updater;
     long postAllocations = 0, postLocks = 0;
     {
         testing_helpers::ScopedAllocationCount count;

@@ -23,16 +23,21 @@ namespace
 
     using Bytes = std::vector<char>;
 
-    const char* const kTokens[] = { "nan", "inf", "-inf", "1e39", "-0", "<", ">", "/>", "\"", "&amp;", "&#0;", "&#xFFFF;",
-                                    "<!--", "-->", "<![CDATA[", "]]>", "PARAM", "Param", "Preset", "Presets", "parameters",
-                                    " id=\"drive\"", " value=\"", " name=\"", "\xc3\xa9", "\xff\xfe", "\x00", "<?xml" };
+    const char* const kTokens[] = { "nan",      "inf",      "-inf",       "1e39",          "-0",        "<",
+                                    ">",        "/>",       "\"",         "&amp;",         "&#0;",      "&#xFFFF;",
+                                    "<!--",     "-->",      "<![CDATA[",  "]]>",           "PARAM",     "Param",
+                                    "Preset",   "Presets",  "parameters", " id=\"drive\"", " value=\"", " name=\"",
+                                    "\xc3\xa9", "\xff\xfe", "\x00",       "<?xml" };
 
     class Mutator
     {
     public:
         explicit Mutator (uint32_t seed) : rng (seed) {}
 
-        size_t below (size_t bound) { return bound == 0 ? 0 : std::uniform_int_distribution<size_t> (0, bound - 1) (rng); }
+        size_t below (size_t bound)
+        {
+            return bound == 0 ? 0 : std::uniform_int_distribution<size_t> (0, bound - 1) (rng);
+        }
         char anyByte() { return static_cast<char> (below (256)); }
 
         Bytes mutate (Bytes data)
@@ -60,7 +65,8 @@ namespace
                     {
                         const auto end = std::min (data.size(), at + 1 + below (16));
                         if (at < end)
-                            data.erase (data.begin() + static_cast<std::ptrdiff_t> (at), data.begin() + static_cast<std::ptrdiff_t> (end));
+                            data.erase (data.begin() + static_cast<std::ptrdiff_t> (at),
+                                        data.begin() + static_cast<std::ptrdiff_t> (end));
                         break;
                     }
                     case 4:
@@ -105,9 +111,10 @@ namespace
     }
 
     // The largest raw value of each parameter; all start at 0.
-    const std::map<juce::String, float> kMaxRawValues { { "drive", 1.0f }, { "tone", 1.0f }, { "level", 1.0f },
-                                                        { "bypass", 1.0f }, { "bypassMode", 1.0f },
-                                                        { "oversampling", 2.0f }, { "diodeMode", 2.0f } };
+    const std::map<juce::String, float> kMaxRawValues { { "drive", 1.0f },      { "tone", 1.0f },
+                                                        { "level", 1.0f },      { "bypass", 1.0f },
+                                                        { "bypassMode", 1.0f }, { "oversampling", 2.0f },
+                                                        { "diodeMode", 2.0f } };
 
     ::testing::AssertionResult everyValueInRange (Tarnhowl2Processor& processor)
     {
@@ -138,7 +145,8 @@ namespace
         if (length <= 0)
             return false;
 
-        const auto xml = UntrustedXml::parse (block.data() + 8, std::min (block.size() - 8, static_cast<size_t> (length)));
+        const auto xml =
+            UntrustedXml::parse (block.data() + 8, std::min (block.size() - 8, static_cast<size_t> (length)));
         return xml != nullptr && xml->getTagName().equalsIgnoreCase ("Parameters");
     }
 
@@ -163,10 +171,10 @@ namespace
         {
             // Lines of Debian's JUCE 7.0.5: stepping onto an embedded zero
             // byte, and the name checks in XmlElement's constructors.
-            static const juce::StringArray kTolerated { "juce_CharPointer_UTF8.h:117", "juce_XmlElement.cpp:66", "juce_XmlElement.cpp:72",
-                                                        "juce_XmlElement.cpp:79", "juce_XmlElement.cpp:85",
-                                                        "juce_XmlElement.cpp:91", "juce_XmlElement.cpp:97",
-                                                        "juce_XmlElement.cpp:103" };
+            static const juce::StringArray kTolerated { "juce_CharPointer_UTF8.h:117", "juce_XmlElement.cpp:66",
+                                                        "juce_XmlElement.cpp:72",      "juce_XmlElement.cpp:79",
+                                                        "juce_XmlElement.cpp:85",      "juce_XmlElement.cpp:91",
+                                                        "juce_XmlElement.cpp:97",      "juce_XmlElement.cpp:103" };
 
             for (const auto& location : kTolerated)
                 if (message.contains (location))
@@ -288,8 +296,8 @@ TEST_F (StateFuzzPropertyTest, MutatedPresetsFilesLoadAndSaveSafely)
         }
 
         // The first write either reads the old file or keeps it aside.
-        const auto kept = PresetsFile::parse (presetsFile().loadFileAsString()).has_value()
-                            || presetsFile().getSize() == 0;
+        const auto kept =
+            PresetsFile::parse (presetsFile().loadFileAsString()).has_value() || presetsFile().getSize() == 0;
         manager.savePreset ("Saved");
 
         if (! kept)
@@ -299,6 +307,7 @@ TEST_F (StateFuzzPropertyTest, MutatedPresetsFilesLoadAndSaveSafely)
             EXPECT_EQ (bytesOf (aside), text) << "iteration " << iteration;
         }
 
-        EXPECT_TRUE (userPresetNames (Tarnhowl2Processor().presetManager).contains ("Saved")) << "iteration " << iteration;
+        EXPECT_TRUE (userPresetNames (Tarnhowl2Processor().presetManager).contains ("Saved"))
+            << "iteration " << iteration;
     }
 }

@@ -24,7 +24,10 @@ namespace
 
     // Xvfb runs without a window manager, so some of JUCE's requests get
     // protocol errors; Xlib's default handler would end the process.
-    int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
+    int ignoreXErrors (Display*, XErrorEvent*)
+    {
+        return 0;
+    }
 
     void usePrivateHome()
     {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <vector>
@@ -56,14 +56,19 @@ namespace
         double b0, b1, b2, a1, a2;
     };
 
-    void PrintTo (const CoefficientCase& c, std::ostream* os) { *os << "tone " << c.tone; }
+    void PrintTo (const CoefficientCase& c, std::ostream* os)
+    {
+        *os << "tone " << c.tone;
+    }
 
     const CoefficientCase kCoefficientCases[] = {
         { 0.5f, 0.0273818, 0.000245609, -0.0271362, -1.9304352, 0.9309755 },
         { 0.0f, 0.0228891, 0.00460749, -0.0182816, -1.5875269, 0.5976634 },
     };
 
-    class ToneControlCoefficients : public ::testing::TestWithParam<CoefficientCase> {};
+    class ToneControlCoefficients : public ::testing::TestWithParam<CoefficientCase>
+    {
+    };
 
     TEST_P (ToneControlCoefficients, MatchTheCheckValues)
     {
@@ -74,7 +79,8 @@ namespace
 
         // The values are given to six significant digits or more: at most half
         // a unit in the sixth digit, relative.
-        const auto near = [] (double value, double expected) { return std::abs (value - expected) <= 5.0e-6 * std::abs (expected); };
+        const auto near = [] (double value, double expected)
+        { return std::abs (value - expected) <= 5.0e-6 * std::abs (expected); };
         EXPECT_PRED2 (near, tc.getB0(), c.b0);
         EXPECT_PRED2 (near, tc.getB1(), c.b1);
         EXPECT_PRED2 (near, tc.getB2(), c.b2);
@@ -93,18 +99,20 @@ namespace
         float sameAs;
     };
 
-    void PrintTo (const LimitCase& c, std::ostream* os) { *os << "tone " << c.tone << " as " << c.sameAs; }
+    void PrintTo (const LimitCase& c, std::ostream* os)
+    {
+        *os << "tone " << c.tone << " as " << c.sameAs;
+    }
 
     const LimitCase kLimitCases[] = {
-        { -0.5f, 0.0f },
-        { -1.0e9f, 0.0f },
-        { 0.0001f, 0.0f },  // 2 Ohm
-        { 1.5f, 1.0f },
-        { 0.9999f, 1.0f },  // 19998 Ohm
+        { -0.5f, 0.0f },  { -1.0e9f, 0.0f }, { 0.0001f, 0.0f }, // 2 Ohm
+        { 1.5f, 1.0f },   { 0.9999f, 1.0f }, // 19998 Ohm
         { 1.0e9f, 1.0f },
     };
 
-    class ToneControlLimits : public ::testing::TestWithParam<LimitCase> {};
+    class ToneControlLimits : public ::testing::TestWithParam<LimitCase>
+    {
+    };
 
     TEST_P (ToneControlLimits, GiveTheEndStopCoefficients)
     {
@@ -147,7 +155,10 @@ namespace
         float tone;
     };
 
-    void PrintTo (const GainCase& c, std::ostream* os) { *os << c.rate << " Hz, tone " << c.tone; }
+    void PrintTo (const GainCase& c, std::ostream* os)
+    {
+        *os << c.rate << " Hz, tone " << c.tone;
+    }
 
     std::vector<GainCase> makeGainCases()
     {
@@ -158,7 +169,9 @@ namespace
         return cases;
     }
 
-    class ToneControlGain : public ::testing::TestWithParam<GainCase> {};
+    class ToneControlGain : public ::testing::TestWithParam<GainCase>
+    {
+    };
 
     float settle (ToneControl& tc, float (*input) (int), int length)
     {
@@ -179,7 +192,8 @@ namespace
         tc.setTone (c.tone);
         tc.reset();
 
-        const float out = settle (tc, [] (int) { return 1.0f; }, 60000);
+        const float out = settle (
+            tc, [] (int) { return 1.0f; }, 60000);
         EXPECT_NEAR (out, 1.0 / 1.1, 1.0e-6);
     }
 
@@ -191,7 +205,8 @@ namespace
         tc.setTone (c.tone);
         tc.reset();
 
-        const float out = settle (tc, [] (int n) { return (n & 1) != 0 ? -1.0f : 1.0f; }, 60000);
+        const float out = settle (
+            tc, [] (int n) { return (n & 1) != 0 ? -1.0f : 1.0f; }, 60000);
         EXPECT_NEAR (out, 0.0, 1.0e-6);
     }
 

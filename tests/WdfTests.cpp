@@ -24,7 +24,10 @@ namespace
         float expected;
     };
 
-    void PrintTo (const ApproxCase& c, std::ostream* os) { *os << c.name << " (" << c.x << ")"; }
+    void PrintTo (const ApproxCase& c, std::ostream* os)
+    {
+        *os << c.name << " (" << c.x << ")";
+    }
 
     const ApproxCase kApproxCases[] = {
         { omega::expApprox, "expApprox", -1.0f, 0.367669135f },
@@ -58,7 +61,9 @@ namespace
         { omega::omega4, "omega4", 100.0f, 0x1.7dc4e8p+6f },
     };
 
-    class WdfApproximation : public ::testing::TestWithParam<ApproxCase> {};
+    class WdfApproximation : public ::testing::TestWithParam<ApproxCase>
+    {
+    };
 
     TEST_P (WdfApproximation, MatchesTheLibraryBitForBit)
     {
@@ -94,7 +99,10 @@ namespace
         float b;
     };
 
-    void PrintTo (const DiodeCase& c, std::ostream* os) { *os << "R " << c.resistance << ", Is " << c.Is << ", n " << c.n << ", a " << c.a; }
+    void PrintTo (const DiodeCase& c, std::ostream* os)
+    {
+        *os << "R " << c.resistance << ", Is " << c.Is << ", n " << c.n << ", a " << c.a;
+    }
 
     constexpr float kVt = 0.02585f;
 
@@ -120,7 +128,9 @@ namespace
         { 64000.0f, 3.0e-12f, 3.35f, 1000.0f, -996.125244f },
     };
 
-    class WdfDiodePair : public ::testing::TestWithParam<DiodeCase> {};
+    class WdfDiodePair : public ::testing::TestWithParam<DiodeCase>
+    {
+    };
 
     TEST_P (WdfDiodePair, ReflectsLikeTheLibrary)
     {

@@ -3,14 +3,10 @@
 namespace
 {
     constexpr float kOutputFarads = 1.0e-7f; // 0.1 uF
-    constexpr float kOutputOhms = 10000.0f;  // R·C = 1 ms
+    constexpr float kOutputOhms = 10000.0f; // R·C = 1 ms
 }
 
-OutputStage::OutputStage()
-    : Cout (kOutputFarads),
-      Rout (kOutputOhms)
-{
-}
+OutputStage::OutputStage() : Cout (kOutputFarads), Rout (kOutputOhms) {}
 
 void OutputStage::prepare (double sampleRate)
 {

@@ -11,7 +11,8 @@ namespace tarnhowl::wdf
     {
     public:
         explicit CapacitorT (T capacitance, T sampleRate = static_cast<T> (48000)) noexcept
-            : C (capacitance), fs (sampleRate)
+            : C (capacitance),
+              fs (sampleRate)
         {
             calcImpedance();
         }

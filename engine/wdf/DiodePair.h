@@ -11,7 +11,7 @@ namespace tarnhowl::wdf
     enum class DiodeQuality
     {
         Good = 0, // one omega evaluation (not needed by our circuits)
-        Best = 1  // two omega evaluations, Werner et al. (AES 2015), eq. (39)
+        Best = 1 // two omega evaluations, Werner et al. (AES 2015), eq. (39)
     };
 
     // A pair of identical diodes in anti-parallel as the root of a tree,
@@ -56,8 +56,9 @@ namespace tarnhowl::wdf
         T reflected() noexcept
         {
             const T a = wdf.a;
-            const T lambda = a > static_cast<T> (0) ? static_cast<T> (1)
-                           : (a < static_cast<T> (0) ? static_cast<T> (-1) : static_cast<T> (0));
+            const T lambda = a > static_cast<T> (0)
+                                 ? static_cast<T> (1)
+                                 : (a < static_cast<T> (0) ? static_cast<T> (-1) : static_cast<T> (0));
             const T k = (lambda * a) * oneOverVt;
             const T w1 = omega::omega4 (logRIsOverVt + k);
             const T w2 = omega::omega4 (logRIsOverVt - k);

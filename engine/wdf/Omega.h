@@ -38,21 +38,15 @@ namespace tarnhowl::wdf::omega
     // log2 (x) for x in [1, 2].
     inline float log2cubic (float x) noexcept
     {
-        return detail::cubic (x,
-                              static_cast<float> (0.1640425613334452),
-                              static_cast<float> (-1.098865286222744),
-                              static_cast<float> (3.148297929334117),
-                              static_cast<float> (-2.213475204444817));
+        return detail::cubic (x, static_cast<float> (0.1640425613334452), static_cast<float> (-1.098865286222744),
+                              static_cast<float> (3.148297929334117), static_cast<float> (-2.213475204444817));
     }
 
     // 2^x for x in [0, 1].
     inline float pow2cubic (float x) noexcept
     {
-        return detail::cubic (x,
-                              static_cast<float> (0.07944154167983575),
-                              static_cast<float> (0.2274112777602189),
-                              static_cast<float> (0.6931471805599453),
-                              1.0f);
+        return detail::cubic (x, static_cast<float> (0.07944154167983575), static_cast<float> (0.2274112777602189),
+                              static_cast<float> (0.6931471805599453), 1.0f);
     }
 
     // Natural logarithm from the exponent field plus a cubic on the mantissa.
@@ -100,10 +94,8 @@ namespace tarnhowl::wdf::omega
             return 0.0f;
 
         if (x < kUpperBreak)
-            return detail::cubic (x,
-                                  static_cast<float> (-1.314293149877800e-3),
-                                  static_cast<float> (4.775931364975583e-2),
-                                  static_cast<float> (3.631952663804445e-1),
+            return detail::cubic (x, static_cast<float> (-1.314293149877800e-3),
+                                  static_cast<float> (4.775931364975583e-2), static_cast<float> (3.631952663804445e-1),
                                   static_cast<float> (6.313183464296682e-1));
 
         return x - logApprox (x);

@@ -9,8 +9,7 @@ namespace tarnhowl::wdf
     class ResistiveCurrentSourceT
     {
     public:
-        explicit ResistiveCurrentSourceT (T resistance = static_cast<T> (1.0e9)) noexcept
-            : value (resistance)
+        explicit ResistiveCurrentSourceT (T resistance = static_cast<T> (1.0e9)) noexcept : value (resistance)
         {
             wdf.R = value;
             wdf.G = static_cast<T> (1) / wdf.R;

@@ -30,8 +30,8 @@ namespace
     // and the result holds our preset.
     void checkWriteOver (const uint8_t* data, size_t size, bool readable)
     {
-        const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                                .getChildFile ("FuzzPresets");
+        const auto folder =
+            juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("FuzzPresets");
         folder.deleteRecursively();
         folder.createDirectory();
         const auto file = folder.getChildFile ("presets.xml");

@@ -72,9 +72,10 @@ namespace fuzz
             bool stepped;
         };
 
-        static constexpr Range kRanges[] = { { "drive", 1.0f, false }, { "tone", 1.0f, false }, { "level", 1.0f, false },
-                                             { "bypass", 1.0f, true }, { "bypassMode", 1.0f, true },
-                                             { "oversampling", 2.0f, true }, { "diodeMode", 2.0f, true } };
+        static constexpr Range kRanges[] = { { "drive", 1.0f, false },     { "tone", 1.0f, false },
+                                             { "level", 1.0f, false },     { "bypass", 1.0f, true },
+                                             { "bypassMode", 1.0f, true }, { "oversampling", 2.0f, true },
+                                             { "diodeMode", 2.0f, true } };
 
         for (const auto& range : kRanges)
         {

@@ -5,15 +5,15 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
- #define TARNHOWL_COUNT_ALLOCATIONS 0
+    #define TARNHOWL_COUNT_ALLOCATIONS 0
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer)
-  #define TARNHOWL_COUNT_ALLOCATIONS 0
- #endif
+    #if __has_feature(address_sanitizer)
+        #define TARNHOWL_COUNT_ALLOCATIONS 0
+    #endif
 #endif
 
 #ifndef TARNHOWL_COUNT_ALLOCATIONS
- #define TARNHOWL_COUNT_ALLOCATIONS 1
+    #define TARNHOWL_COUNT_ALLOCATIONS 1
 #endif
 
 namespace
@@ -25,7 +25,10 @@ namespace
 
 namespace testing_helpers
 {
-    bool allocationCountingAvailable() noexcept { return TARNHOWL_COUNT_ALLOCATIONS != 0; }
+    bool allocationCountingAvailable() noexcept
+    {
+        return TARNHOWL_COUNT_ALLOCATIONS != 0;
+    }
 
     ScopedAllocationCount::ScopedAllocationCount() noexcept
     {
@@ -34,16 +37,25 @@ namespace testing_helpers
         counting = true;
     }
 
-    ScopedAllocationCount::~ScopedAllocationCount() { counting = false; }
+    ScopedAllocationCount::~ScopedAllocationCount()
+    {
+        counting = false;
+    }
 
-    long ScopedAllocationCount::allocations() const noexcept { return allocationCount; }
-    long ScopedAllocationCount::locks() const noexcept { return lockCount; }
+    long ScopedAllocationCount::allocations() const noexcept
+    {
+        return allocationCount;
+    }
+    long ScopedAllocationCount::locks() const noexcept
+    {
+        return lockCount;
+    }
 }
 
 #if TARNHOWL_COUNT_ALLOCATIONS
 
-#include <dlfcn.h>
-#include <pthread.h>
+    #include <dlfcn.h>
+    #include <pthread.h>
 
 extern "C"
 {
@@ -114,12 +126,33 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
-void* operator new[] (std::size_t size) { return operator new (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return malloc (size == 0 ? 1 : size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return malloc (size == 0 ? 1 : size); }
-void operator delete (void* pointer) noexcept { free (pointer); }
-void operator delete[] (void* pointer) noexcept { free (pointer); }
-void operator delete (void* pointer, std::size_t) noexcept { free (pointer); }
-void operator delete[] (void* pointer, std::size_t) noexcept { free (pointer); }
+void* operator new[] (std::size_t size)
+{
+    return operator new (size);
+}
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return malloc (size == 0 ? 1 : size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return malloc (size == 0 ? 1 : size);
+}
+void operator delete (void* pointer) noexcept
+{
+    free (pointer);
+}
+void operator delete[] (void* pointer) noexcept
+{
+    free (pointer);
+}
+void operator delete (void* pointer, std::size_t) noexcept
+{
+    free (pointer);
+}
+void operator delete[] (void* pointer, std::size_t) noexcept
+{
+    free (pointer);
+}
 
 #endif

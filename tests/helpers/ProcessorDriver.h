@@ -37,8 +37,10 @@ namespace testing_helpers
             buffer.copyFrom (0, 0, input.data() + start, n);
             buffer.clear (1, 0, n);
             processor.processBlock (buffer, midi);
-            std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + n, out.left.begin() + static_cast<long> (start));
-            std::copy (buffer.getReadPointer (1), buffer.getReadPointer (1) + n, out.right.begin() + static_cast<long> (start));
+            std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + n,
+                       out.left.begin() + static_cast<long> (start));
+            std::copy (buffer.getReadPointer (1), buffer.getReadPointer (1) + n,
+                       out.right.begin() + static_cast<long> (start));
         }
 
         return out;

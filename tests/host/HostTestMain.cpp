@@ -94,7 +94,8 @@ int main (int argc, char** argv)
     usePrivateHome();
     ::testing::InitGoogleTest (&argc, argv);
     const juce::File home (juce::String (std::getenv ("HOME")));
-    ::testing::UnitTest::GetInstance()->listeners().Append (new PluginAssertionWatch (home.getChildFile ("stderr.log")));
+    ::testing::UnitTest::GetInstance()->listeners().Append (
+        new PluginAssertionWatch (home.getChildFile ("stderr.log")));
 
     int result = 0;
     {

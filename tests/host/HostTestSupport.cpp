@@ -21,8 +21,14 @@ namespace tarnhowl::test
         return format == PluginFormatKind::vst3 ? "vst3" : "lv2";
     }
 
-    juce::File renderTool() { return juce::File (TARNHOWL_RENDER_TOOL); }
-    juce::File inProcessRenderTool() { return juce::File (TARNHOWL_INPROCESS_RENDER_TOOL); }
+    juce::File renderTool()
+    {
+        return juce::File (TARNHOWL_RENDER_TOOL);
+    }
+    juce::File inProcessRenderTool()
+    {
+        return juce::File (TARNHOWL_INPROCESS_RENDER_TOOL);
+    }
 
     void pumpMessages()
     {

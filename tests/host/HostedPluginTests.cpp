@@ -13,7 +13,7 @@ namespace
     using tarnhowl::PluginFormatKind;
     using tarnhowl::test::openPlugin;
 
-    const std::vector<juce::String> kParameterNames { "Drive", "Tone", "Level", "Bypass",
+    const std::vector<juce::String> kParameterNames { "Drive",       "Tone",         "Level",     "Bypass",
                                                       "Bypass Mode", "Oversampling", "Diode Mode" };
 
     std::vector<juce::String> parameterNames (juce::AudioPluginInstance& instance)
@@ -113,10 +113,12 @@ namespace
     }
 
     // Every value away from the factory defaults and from kOtherValues.
-    const std::vector<RawValue> kSavedValues { { "drive", 0.8f }, { "tone", 0.2f }, { "level", 0.7f }, { "bypass", 1.0f },
-                                               { "bypassMode", 1.0f }, { "oversampling", 2.0f }, { "diodeMode", 2.0f } };
-    const std::vector<RawValue> kOtherValues { { "drive", 0.1f }, { "tone", 0.9f }, { "level", 0.3f }, { "bypass", 0.0f },
-                                               { "bypassMode", 0.0f }, { "oversampling", 1.0f }, { "diodeMode", 0.0f } };
+    const std::vector<RawValue> kSavedValues { { "drive", 0.8f },    { "tone", 0.2f },       { "level", 0.7f },
+                                               { "bypass", 1.0f },   { "bypassMode", 1.0f }, { "oversampling", 2.0f },
+                                               { "diodeMode", 2.0f } };
+    const std::vector<RawValue> kOtherValues { { "drive", 0.1f },    { "tone", 0.9f },       { "level", 0.3f },
+                                               { "bypass", 0.0f },   { "bypassMode", 0.0f }, { "oversampling", 1.0f },
+                                               { "diodeMode", 0.0f } };
 
     // JUCE 7.0.5's VST3 host takes the values of the plug-in's controller into
     // its parameter objects only when it sets the plug-in's state. A change
@@ -204,8 +206,8 @@ namespace
         ASSERT_NE (plugin.instance, nullptr);
 
         const std::vector<juce::String> expected { "Vintage Clean Boost", "Vintage Mild Drive", "Vintage Full Brakka",
-                                                   "Modern Clean Boost", "Modern Mild Drive", "Modern Full Brakka",
-                                                   "Open Clean Boost", "Open Mild Drive", "Open Full Brakka" };
+                                                   "Modern Clean Boost",  "Modern Mild Drive",  "Modern Full Brakka",
+                                                   "Open Clean Boost",    "Open Mild Drive",    "Open Full Brakka" };
         std::vector<juce::String> names;
 
         for (int program = 0; program < plugin.instance->getNumPrograms(); ++program)
@@ -228,8 +230,12 @@ namespace
         rereadParameters (instance);
 
         EXPECT_EQ (instance.getCurrentProgram(), 4);
-        expectAll (instance, { { "drive", 0.45f }, { "tone", 0.60f }, { "level", 0.50f },
-                               { "diodeMode", 1.0f }, { "oversampling", 0.0f }, { "bypassMode", 0.0f } });
+        expectAll (instance, { { "drive", 0.45f },
+                               { "tone", 0.60f },
+                               { "level", 0.50f },
+                               { "diodeMode", 1.0f },
+                               { "oversampling", 0.0f },
+                               { "bypassMode", 0.0f } });
 
         const std::vector<std::pair<const char*, const char*>> choiceTexts { { "diodeMode", "Modern" },
                                                                              { "oversampling", "2x" },

@@ -45,7 +45,8 @@ namespace
 
     // Runs one render program; records a failure and returns nothing if it
     // fails or its output cannot be read.
-    std::optional<RenderResult> runRender (const juce::File& program, juce::StringArray arguments, const juce::File& output)
+    std::optional<RenderResult> runRender (const juce::File& program, juce::StringArray arguments,
+                                           const juce::File& output)
     {
         arguments.insert (0, program.getFullPathName());
         arguments.addArray ({ "--output", output.getFullPathName() });
@@ -77,8 +78,8 @@ namespace
 
         juce::WavAudioFormat wav;
         auto stream = output.createInputStream();
-        std::unique_ptr<juce::AudioFormatReader> reader (stream != nullptr ? wav.createReaderFor (stream.release(), true)
-                                                                           : nullptr);
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            stream != nullptr ? wav.createReaderFor (stream.release(), true) : nullptr);
 
         if (reader == nullptr)
         {
@@ -129,14 +130,14 @@ namespace
         referenceArguments.addArray ({ "--order", format == PluginFormatKind::lv2 ? "prepare-first" : "params-first" });
 
         auto hostedArguments = settings;
-        hostedArguments.addArray ({ "--format", tarnhowl::test::formatName (format),
-                                    "--plugin", tarnhowl::test::bundleFor (format).getFullPathName() });
+        hostedArguments.addArray ({ "--format", tarnhowl::test::formatName (format), "--plugin",
+                                    tarnhowl::test::bundleFor (format).getFullPathName() });
 
         const auto stem = renderLabel ({ GetParam(), 0 });
         const auto reference = runRender (tarnhowl::test::inProcessRenderTool(), referenceArguments,
                                           folder.getChildFile (stem + "_reference.wav"));
-        const auto hosted = runRender (tarnhowl::test::renderTool(), hostedArguments,
-                                       folder.getChildFile (stem + "_hosted.wav"));
+        const auto hosted =
+            runRender (tarnhowl::test::renderTool(), hostedArguments, folder.getChildFile (stem + "_hosted.wav"));
         ASSERT_TRUE (reference && hosted);
 
         ASSERT_EQ (reference->audio.getNumChannels(), 2);
@@ -153,7 +154,8 @@ namespace
 
             for (int i = 0; i < kExpectedSamples; ++i)
             {
-                const float difference = std::abs (hosted->audio.getSample (channel, i) - reference->audio.getSample (channel, i));
+                const float difference =
+                    std::abs (hosted->audio.getSample (channel, i) - reference->audio.getSample (channel, i));
 
                 if (difference > worstDifference)
                 {

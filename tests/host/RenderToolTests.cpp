@@ -16,18 +16,19 @@ namespace
 {
     TEST (RenderOptions, ReadsAFullCommandLine)
     {
-        const auto parsed = tarnhowl::parseRenderOptions ({ "--format", "lv2", "--plugin", "a b.lv2", "--program", "5",
-                                                            "--param", "drive=0.8", "--param", "oversampling=2",
-                                                            "--rate", "44100", "--block", "64", "--seconds", "1.5",
-                                                            "--input", "in.wav", "--output", "out.wav",
-                                                            "--order", "prepare-first" });
+        const auto parsed = tarnhowl::parseRenderOptions (
+            { "--format",     "lv2",     "--plugin",       "a b.lv2", "--program", "5",       "--param",
+              "drive=0.8",    "--param", "oversampling=2", "--rate",  "44100",     "--block", "64",
+              "--seconds",    "1.5",     "--input",        "in.wav",  "--output",  "out.wav", "--order",
+              "prepare-first" });
         ASSERT_TRUE (parsed.options) << parsed.error;
         const auto& options = *parsed.options;
 
         EXPECT_EQ (options.format, "lv2");
         EXPECT_EQ (options.pluginPath, "a b.lv2");
         EXPECT_EQ (options.program, 5);
-        const std::vector<std::pair<std::string, float>> expectedParameters { { "drive", 0.8f }, { "oversampling", 2.0f } };
+        const std::vector<std::pair<std::string, float>> expectedParameters { { "drive", 0.8f },
+                                                                              { "oversampling", 2.0f } };
         EXPECT_EQ (options.parameters, expectedParameters);
         EXPECT_EQ (options.sampleRate, 44100.0);
         EXPECT_EQ (options.blockSize, 64);
@@ -54,17 +55,17 @@ namespace
     TEST (RenderOptions, RejectsMalformedCommandLines)
     {
         const std::vector<std::vector<std::string>> cases {
-            {},                                                      // no output
-            { "--output" },                                          // missing value
-            { "--output", "o.wav", "--format", "au" },               // unknown format
-            { "--output", "o.wav", "--param", "drive" },             // no value
-            { "--output", "o.wav", "--param", "=0.5" },              // no ID
-            { "--output", "o.wav", "--param", "drive=loud" },        // not a number
-            { "--output", "o.wav", "--block", "512x" },              // trailing text
-            { "--output", "o.wav", "--block", "0" },                 // empty blocks
+            {}, // no output
+            { "--output" }, // missing value
+            { "--output", "o.wav", "--format", "au" }, // unknown format
+            { "--output", "o.wav", "--param", "drive" }, // no value
+            { "--output", "o.wav", "--param", "=0.5" }, // no ID
+            { "--output", "o.wav", "--param", "drive=loud" }, // not a number
+            { "--output", "o.wav", "--block", "512x" }, // trailing text
+            { "--output", "o.wav", "--block", "0" }, // empty blocks
             { "--output", "o.wav", "--rate", "-48000" },
             { "--output", "o.wav", "--order", "whenever" },
-            { "--output", "o.wav", "--volume", "11" },               // unknown option
+            { "--output", "o.wav", "--volume", "11" }, // unknown option
         };
 
         for (const auto& arguments : cases)

@@ -50,7 +50,8 @@ namespace tarnhowl
     inline std::optional<std::vector<float>> loadRenderInput (const RenderOptions& options)
     {
         if (options.inputPath.empty())
-            return makePluckedString (options.sampleRate, static_cast<std::size_t> (options.seconds * options.sampleRate));
+            return makePluckedString (options.sampleRate,
+                                      static_cast<std::size_t> (options.seconds * options.sampleRate));
 
         return readFirstChannel (fileFromArgument (options.inputPath));
     }
@@ -67,9 +68,8 @@ namespace tarnhowl
             return false;
 
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
-                                                                              static_cast<unsigned int> (audio.getNumChannels()),
-                                                                              kFloatBits, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+            stream.get(), sampleRate, static_cast<unsigned int> (audio.getNumChannels()), kFloatBits, {}, 0));
         if (writer == nullptr)
             return false;
 
@@ -80,8 +80,7 @@ namespace tarnhowl
     // Feeds the mono input through the processor in blocks of at most
     // blockSize samples, as a host's render thread would, and returns every
     // output channel. The processor must be prepared for blockSize.
-    inline juce::AudioBuffer<float> renderInBlocks (juce::AudioProcessor& processor,
-                                                    const std::vector<float>& input,
+    inline juce::AudioBuffer<float> renderInBlocks (juce::AudioProcessor& processor, const std::vector<float>& input,
                                                     int blockSize)
     {
         const int numInputs = processor.getTotalNumInputChannels();

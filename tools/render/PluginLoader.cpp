@@ -2,8 +2,8 @@
 
 namespace tarnhowl
 {
-    PluginLoader::Result PluginLoader::load (PluginFormatKind format, const juce::File& bundle,
-                                             double sampleRate, int blockSize)
+    PluginLoader::Result PluginLoader::load (PluginFormatKind format, const juce::File& bundle, double sampleRate,
+                                             int blockSize)
     {
         if (! bundle.exists())
             return { nullptr, "no plug-in bundle at " + bundle.getFullPathName() };
@@ -17,8 +17,8 @@ namespace tarnhowl
         juce::AudioPluginFormat& formatObject = isVst3 ? static_cast<juce::AudioPluginFormat&> (vst3) : lv2;
 
         Result result;
-        result.instance = formatObject.createInstanceFromDescription (*descriptions.getFirst(), sampleRate,
-                                                                      blockSize, result.error);
+        result.instance =
+            formatObject.createInstanceFromDescription (*descriptions.getFirst(), sampleRate, blockSize, result.error);
         if (result.instance == nullptr && result.error.isEmpty())
             result.error = "could not open " + bundle.getFullPathName();
 

@@ -6,7 +6,11 @@
 
 namespace tarnhowl
 {
-    enum class PluginFormatKind { vst3, lv2 };
+    enum class PluginFormatKind
+    {
+        vst3,
+        lv2
+    };
 
     // Opens an installed plug-in bundle the way a host does. Keep the loader
     // alive for as long as the instances it made: the LV2 instance was found

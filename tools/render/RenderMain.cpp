@@ -31,8 +31,10 @@ namespace
             return fail ("cannot read " + juce::String (options.inputPath));
 
         tarnhowl::PluginLoader loader;
-        const auto format = options.format == "vst3" ? tarnhowl::PluginFormatKind::vst3 : tarnhowl::PluginFormatKind::lv2;
-        auto loaded = loader.load (format, tarnhowl::fileFromArgument (options.pluginPath), options.sampleRate, options.blockSize);
+        const auto format =
+            options.format == "vst3" ? tarnhowl::PluginFormatKind::vst3 : tarnhowl::PluginFormatKind::lv2;
+        auto loaded = loader.load (format, tarnhowl::fileFromArgument (options.pluginPath), options.sampleRate,
+                                   options.blockSize);
 
         if (loaded.instance == nullptr)
             return fail (loaded.error);

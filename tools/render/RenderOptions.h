@@ -13,14 +13,14 @@ namespace tarnhowl
 {
     struct RenderOptions
     {
-        std::string format;                                    // "vst3" or "lv2"; unused in-process
-        std::string pluginPath;                                // the bundle; unused in-process
-        int program = -1;                                      // host program, -1 for none
+        std::string format; // "vst3" or "lv2"; unused in-process
+        std::string pluginPath; // the bundle; unused in-process
+        int program = -1; // host program, -1 for none
         std::vector<std::pair<std::string, float>> parameters; // parameter ID and raw value
         double sampleRate = 48000.0;
         int blockSize = 512;
         double seconds = 2.0;
-        std::string inputPath;                                 // empty: the plucked-string signal
+        std::string inputPath; // empty: the plucked-string signal
         std::string outputPath;
         // Only for the in-process renderer: hand over the parameters after
         // prepareToPlay instead of before, the order in which JUCE's LV2 wrapper
@@ -73,9 +73,12 @@ namespace tarnhowl
 
                 options.format = value;
             }
-            else if (key == "--plugin")   options.pluginPath = value;
-            else if (key == "--input")    options.inputPath = value;
-            else if (key == "--output")   options.outputPath = value;
+            else if (key == "--plugin")
+                options.pluginPath = value;
+            else if (key == "--input")
+                options.inputPath = value;
+            else if (key == "--output")
+                options.outputPath = value;
             else if (key == "--order")
             {
                 if (value != "params-first" && value != "prepare-first")
@@ -94,10 +97,14 @@ namespace tarnhowl
             }
             else if (! toNumber (value, number))
                 return fail ("expected a number after " + key + ", got " + value);
-            else if (key == "--program")  options.program = static_cast<int> (number);
-            else if (key == "--rate")     options.sampleRate = number;
-            else if (key == "--block")    options.blockSize = static_cast<int> (number);
-            else if (key == "--seconds")  options.seconds = number;
+            else if (key == "--program")
+                options.program = static_cast<int> (number);
+            else if (key == "--rate")
+                options.sampleRate = number;
+            else if (key == "--block")
+                options.blockSize = static_cast<int> (number);
+            else if (key == "--seconds")
+                options.seconds = number;
             else
                 return fail ("unknown option " + key);
         }
