@@ -8,6 +8,7 @@
 // "factorChange/" measures what a block that applies a new oversampling factor
 // costs on the audio thread (the clipping stage's warm-up included).
 
+#include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,7 @@ namespace
     std::unique_ptr<Tarnhowl2Processor> makeProcessor (int oversamplingChoice, int blockSize)
     {
         auto processor = std::make_unique<Tarnhowl2Processor>();
-        auto* oversampling = processor->apvts.getParameter ("oversampling");
+        auto* oversampling = processor->apvts.getParameter (ParamIDs::oversampling);
         oversampling->setValueNotifyingHost (oversampling->convertTo0to1 (static_cast<float> (oversamplingChoice)));
         processor->prepareToPlay (kRate, blockSize);
         return processor;
@@ -112,7 +113,7 @@ namespace
         const auto target = static_cast<int> (state.range (0));
         constexpr int blockSize = 512;
         auto processor = makeProcessor (target == 0 ? 1 : 0, blockSize);
-        auto* oversampling = processor->apvts.getParameter ("oversampling");
+        auto* oversampling = processor->apvts.getParameter (ParamIDs::oversampling);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;

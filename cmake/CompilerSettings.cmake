@@ -2,18 +2,15 @@
 # round exactly as the reference renders do, whatever -march a packager adds.
 add_compile_options(-ffp-contract=off)
 
-# Warnings for our own sources only; JUCE's headers come in as system headers.
-add_library(tarnhowl_warnings INTERFACE)
-target_compile_options(tarnhowl_warnings INTERFACE
+# Warnings for our own sources only; JUCE's headers come in as system headers,
+# and the JUCE module sources that the same targets compile keep their own.
+set(TARNHOWL_WARNING_FLAGS
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align -Wunused -Wnull-dereference
     -Wdouble-promotion -Wformat=2 -Werror)
 
-# Applies the warnings to the given source files (not to the JUCE module
-# sources that the same targets compile).
 function(tarnhowl_own_sources)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS
-        "-Wall;-Wextra;-Wpedantic;-Wshadow;-Wconversion;-Wsign-conversion;-Wnon-virtual-dtor;-Woverloaded-virtual;-Wcast-align;-Wunused;-Wnull-dereference;-Wdouble-promotion;-Wformat=2;-Werror")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${TARNHOWL_WARNING_FLAGS}")
 endfunction()
 
 # Compile definitions and include paths of a JUCE-based target, for a program

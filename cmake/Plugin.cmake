@@ -38,7 +38,6 @@ target_compile_definitions(Tarnhowl2
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
-        JUCE_MODAL_LOOPS_PERMITTED=1
         JucePlugin_LV2URI="${TARNHOWL_LV2_URI}"
         # Debug builds log JUCE's assertions, so that the tests can fail on them.
         $<$<CONFIG:Debug>:JUCE_LOG_ASSERTIONS=1>)

@@ -1,5 +1,7 @@
 #include "ParameterLayout.h"
 
+#include "ParameterIDs.h"
+
 namespace
 {
     constexpr int kParameterVersion = 1;
@@ -16,15 +18,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (
-        std::make_unique<juce::AudioParameterFloat> (Id { "drive", kParameterVersion }, "Drive", unitRange(), 0.5f),
-        std::make_unique<juce::AudioParameterFloat> (Id { "tone", kParameterVersion }, "Tone", unitRange(), 0.5f),
-        std::make_unique<juce::AudioParameterFloat> (Id { "level", kParameterVersion }, "Level", unitRange(), 0.5f),
-        std::make_unique<juce::AudioParameterBool> (Id { "bypass", kParameterVersion }, "Bypass", false),
-        std::make_unique<juce::AudioParameterChoice> (Id { "bypassMode", kParameterVersion }, "Bypass Mode",
+        std::make_unique<juce::AudioParameterFloat> (Id { ParamIDs::drive, kParameterVersion }, "Drive", unitRange(),
+                                                     0.5f),
+        std::make_unique<juce::AudioParameterFloat> (Id { ParamIDs::tone, kParameterVersion }, "Tone", unitRange(),
+                                                     0.5f),
+        std::make_unique<juce::AudioParameterFloat> (Id { ParamIDs::level, kParameterVersion }, "Level", unitRange(),
+                                                     0.5f),
+        std::make_unique<juce::AudioParameterBool> (Id { ParamIDs::bypass, kParameterVersion }, "Bypass", false),
+        std::make_unique<juce::AudioParameterChoice> (Id { ParamIDs::bypassMode, kParameterVersion }, "Bypass Mode",
                                                       juce::StringArray { "Soft", "Hard" }, 0),
-        std::make_unique<juce::AudioParameterChoice> (Id { "oversampling", kParameterVersion }, "Oversampling",
+        std::make_unique<juce::AudioParameterChoice> (Id { ParamIDs::oversampling, kParameterVersion }, "Oversampling",
                                                       juce::StringArray { "2x", "4x", "8x" }, 0),
-        std::make_unique<juce::AudioParameterChoice> (Id { "diodeMode", kParameterVersion }, "Diode Mode",
+        std::make_unique<juce::AudioParameterChoice> (Id { ParamIDs::diodeMode, kParameterVersion }, "Diode Mode",
                                                       juce::StringArray { "Vintage", "Modern", "Open" }, 0));
     return layout;
 }

@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "HostState.h"
+#include "ParameterIDs.h"
 #include "ParameterLayout.h"
 #include "dsp/ClippingStage.h"
 #include "dsp/OutputStage.h"
@@ -44,10 +45,12 @@ Tarnhowl2Processor::Tarnhowl2Processor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "Parameters", createParameterLayout()),
       presetManager (apvts),
-      parameters { apvts.getRawParameterValue ("drive"),      apvts.getRawParameterValue ("tone"),
-                   apvts.getRawParameterValue ("level"),      apvts.getRawParameterValue ("bypass"),
-                   apvts.getRawParameterValue ("bypassMode"), apvts.getRawParameterValue ("oversampling"),
-                   apvts.getRawParameterValue ("diodeMode") }
+      parameters {
+          apvts.getRawParameterValue (ParamIDs::drive),      apvts.getRawParameterValue (ParamIDs::tone),
+          apvts.getRawParameterValue (ParamIDs::level),      apvts.getRawParameterValue (ParamIDs::bypass),
+          apvts.getRawParameterValue (ParamIDs::bypassMode), apvts.getRawParameterValue (ParamIDs::oversampling),
+          apvts.getRawParameterValue (ParamIDs::diodeMode)
+      }
 {
 }
 
@@ -108,7 +111,7 @@ void Tarnhowl2Processor::prepareToPlay (double sampleRate, int maximumExpectedSa
 
 int Tarnhowl2Processor::bypassRampSteps (int bypassMode) const noexcept
 {
-    return bypassMode == 0 ? rampSteps (static_cast<double> (kBypassRampSeconds), hostSampleRate) : 0;
+    return bypassMode == BypassMode::soft ? rampSteps (static_cast<double> (kBypassRampSeconds), hostSampleRate) : 0;
 }
 
 void Tarnhowl2Processor::applyOversamplingFactor (int index)

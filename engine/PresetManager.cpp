@@ -1,5 +1,6 @@
 #include "PresetManager.h"
 
+#include "ParameterIDs.h"
 #include "PresetsFile.h"
 
 namespace
@@ -14,20 +15,21 @@ namespace
 
     // clang-format off
     constexpr FactoryPresetRow kFactoryPresets[] = {
-        { "Clean Boost", "Vintage", 0.10f, 0.55f, 0.70f, 0, 0, 0 },
-        { "Mild Drive",  "Vintage", 0.40f, 0.55f, 0.55f, 0, 0, 0 },
-        { "Full Brakka", "Vintage", 0.85f, 0.65f, 0.50f, 0, 1, 0 },
-        { "Clean Boost", "Modern",  0.12f, 0.60f, 0.65f, 1, 0, 0 },
-        { "Mild Drive",  "Modern",  0.45f, 0.60f, 0.50f, 1, 0, 0 },
-        { "Full Brakka", "Modern",  0.90f, 0.70f, 0.45f, 1, 1, 0 },
-        { "Clean Boost", "Open",    0.15f, 0.50f, 0.65f, 2, 0, 0 },
-        { "Mild Drive",  "Open",    0.50f, 0.55f, 0.55f, 2, 0, 0 },
-        { "Full Brakka", "Open",    0.95f, 0.60f, 0.50f, 2, 1, 0 },
+        { "Clean Boost", "Vintage", 0.10f, 0.55f, 0.70f, DiodeVoice::vintage, OversamplingFactor::x2, BypassMode::soft },
+        { "Mild Drive",  "Vintage", 0.40f, 0.55f, 0.55f, DiodeVoice::vintage, OversamplingFactor::x2, BypassMode::soft },
+        { "Full Brakka", "Vintage", 0.85f, 0.65f, 0.50f, DiodeVoice::vintage, OversamplingFactor::x4, BypassMode::soft },
+        { "Clean Boost", "Modern",  0.12f, 0.60f, 0.65f, DiodeVoice::modern,  OversamplingFactor::x2, BypassMode::soft },
+        { "Mild Drive",  "Modern",  0.45f, 0.60f, 0.50f, DiodeVoice::modern,  OversamplingFactor::x2, BypassMode::soft },
+        { "Full Brakka", "Modern",  0.90f, 0.70f, 0.45f, DiodeVoice::modern,  OversamplingFactor::x4, BypassMode::soft },
+        { "Clean Boost", "Open",    0.15f, 0.50f, 0.65f, DiodeVoice::open,    OversamplingFactor::x2, BypassMode::soft },
+        { "Mild Drive",  "Open",    0.50f, 0.55f, 0.55f, DiodeVoice::open,    OversamplingFactor::x2, BypassMode::soft },
+        { "Full Brakka", "Open",    0.95f, 0.60f, 0.50f, DiodeVoice::open,    OversamplingFactor::x4, BypassMode::soft },
     };
     // clang-format on
 
     // What a saved preset stores; "bypass" is deliberately not among them.
-    const juce::StringArray kPresetParamIDs { "drive", "tone", "level", "diodeMode", "oversampling", "bypassMode" };
+    const juce::StringArray kPresetParamIDs { ParamIDs::drive,     ParamIDs::tone,         ParamIDs::level,
+                                              ParamIDs::diodeMode, ParamIDs::oversampling, ParamIDs::bypassMode };
 
     const juce::String kDefaultPresetName { "Mild Drive" };
     const juce::String kDefaultPresetCategory { "Vintage" };
@@ -41,12 +43,12 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts
         preset.name = row.name;
         preset.category = row.category;
         preset.isFactory = true;
-        preset.values = { { "drive", row.drive },
-                          { "tone", row.tone },
-                          { "level", row.level },
-                          { "diodeMode", static_cast<float> (row.diodeMode) },
-                          { "oversampling", static_cast<float> (row.oversampling) },
-                          { "bypassMode", static_cast<float> (row.bypassMode) } };
+        preset.values = { { ParamIDs::drive, row.drive },
+                          { ParamIDs::tone, row.tone },
+                          { ParamIDs::level, row.level },
+                          { ParamIDs::diodeMode, static_cast<float> (row.diodeMode) },
+                          { ParamIDs::oversampling, static_cast<float> (row.oversampling) },
+                          { ParamIDs::bypassMode, static_cast<float> (row.bypassMode) } };
         presets.push_back (std::move (preset));
     }
 

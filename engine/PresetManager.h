@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PresetRecord.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <map>
 #include <set>
 #include <vector>
 
@@ -12,13 +13,7 @@
 class PresetManager
 {
 public:
-    struct Preset
-    {
-        juce::String name;
-        juce::String category;
-        std::map<juce::String, float> values;
-        bool isFactory = false;
-    };
+    using Preset = PresetRecord;
 
     explicit PresetManager (juce::AudioProcessorValueTreeState& state);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetManager.h"
+#include "PresetRecord.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,7 +15,7 @@
 class PresetsFile
 {
 public:
-    using Preset = PresetManager::Preset;
+    using Preset = PresetRecord;
 
     explicit PresetsFile (juce::File fileToUse);
 

@@ -1,6 +1,7 @@
 // The whole chain against renders made independently from the circuit
 // model's reference implementation (tests/data/chain, see cases.csv there).
 
+#include "engine/ParameterIDs.h"
 #include "helpers/ProcessorDriver.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -58,9 +59,10 @@ namespace
             c.block = field ("block").getIntValue();
             c.samples = field ("samples").getIntValue();
 
-            for (const auto* id : { "drive", "tone", "level", "bypassMode", "oversampling", "diodeMode" })
+            for (const auto* id : { ParamIDs::drive, ParamIDs::tone, ParamIDs::level, ParamIDs::bypassMode,
+                                    ParamIDs::oversampling, ParamIDs::diodeMode })
                 c.values[id] = field (id).getFloatValue();
-            c.values["bypass"] = 0.0f;
+            c.values[ParamIDs::bypass] = 0.0f;
 
             for (const auto& event : juce::StringArray::fromTokens (field ("events"), ";", {}))
             {

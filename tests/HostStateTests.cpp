@@ -1,6 +1,7 @@
 // The host's view: the state block and the nine programs.
 
 #include "PresetTestSupport.h"
+#include "engine/ParameterIDs.h"
 
 #include <cstring>
 #include <string>
@@ -80,9 +81,9 @@ namespace
     {
         processor.setCurrentProgram (5);
         processor.presetManager.loadPreset (7);
-        setRawValue (processor, "drive", 0.123f);
-        setRawValue (processor, "bypass", 1.0f);
-        setRawValue (processor, "bypassMode", 1.0f);
+        setRaw (processor, ParamIDs::drive, 0.123f);
+        setRaw (processor, ParamIDs::bypass, 1.0f);
+        setRaw (processor, ParamIDs::bypassMode, 1.0f);
     }
 
     const char* const kNewInstanceText = R"(<?xml version="1.0" encoding="UTF-8"?> <Parameters>)"
@@ -184,34 +185,38 @@ TEST_F (HostStateTest, AcceptedBlocksSetTheNamedParametersOnly)
     const Case cases[] = {
         { "the root as written",
           R"(<Parameters><PARAM id="drive" value="0.25"/></Parameters>)",
-          { { "drive", 0.25f } } },
-        { "a lower-case root", R"(<parameters><PARAM id="drive" value="0.25"/></parameters>)", { { "drive", 0.25f } } },
-        { "an upper-case root", R"(<PARAMETERS><PARAM id="tone" value="0.25"/></PARAMETERS>)", { { "tone", 0.25f } } },
+          { { ParamIDs::drive, 0.25f } } },
+        { "a lower-case root",
+          R"(<parameters><PARAM id="drive" value="0.25"/></parameters>)",
+          { { ParamIDs::drive, 0.25f } } },
+        { "an upper-case root",
+          R"(<PARAMETERS><PARAM id="tone" value="0.25"/></PARAMETERS>)",
+          { { ParamIDs::tone, 0.25f } } },
         { "no value gives the declared default",
           R"(<Parameters><PARAM id="drive"/><PARAM id="bypassMode"/></Parameters>)",
-          { { "drive", 0.5f }, { "bypassMode", 0.0f } } },
+          { { ParamIDs::drive, 0.5f }, { ParamIDs::bypassMode, 0.0f } } },
         { "values are limited by the parameters",
           R"(<Parameters><PARAM id="drive" value="7"/><PARAM id="oversampling" value="-2"/><PARAM id="diodeMode" value="1.6"/></Parameters>)",
-          { { "drive", 1.0f }, { "oversampling", 0.0f }, { "diodeMode", 2.0f } } },
+          { { ParamIDs::drive, 1.0f }, { ParamIDs::oversampling, 0.0f }, { ParamIDs::diodeMode, 2.0f } } },
         { "text that is not a number reads as 0",
           R"(<Parameters><PARAM id="level" value="loud"/><PARAM id="tone" value="nan"/><PARAM id="drive" value="-NaN"/></Parameters>)",
-          { { "level", 0.0f }, { "tone", 0.0f }, { "drive", 0.0f } } },
+          { { ParamIDs::level, 0.0f }, { ParamIDs::tone, 0.0f }, { ParamIDs::drive, 0.0f } } },
         { "exponents beyond any float",
           R"(<Parameters><PARAM id="drive" value="1e99999999999"/><PARAM id="tone" value="5e-99999999999"/><PARAM id="level" value="25E-0000000000002"/></Parameters>)",
-          { { "drive", 1.0f }, { "tone", 0.0f }, { "level", 0.25f } } },
+          { { ParamIDs::drive, 1.0f }, { ParamIDs::tone, 0.0f }, { ParamIDs::level, 0.25f } } },
         { "text inside the root is dropped",
           R"(<Parameters>stray<PARAM id="tone" value="0.25">more</PARAM></Parameters>)",
-          { { "tone", 0.25f } } },
+          { { ParamIDs::tone, 0.25f } } },
         { "unknown IDs have no effect",
           R"(<Parameters><PARAM id="volume" value="0.1"/><PARAM id="Drive" value="0.1"/></Parameters>)",
           {} },
         { "any element carrying a parameter ID counts",
           R"(<Parameters><Other id="level" value="0.25"/></Parameters>)",
-          { { "level", 0.25f } } },
+          { { ParamIDs::level, 0.25f } } },
         { "no children", "<Parameters/>", {} },
         { "the first of repeated attributes counts",
           R"(<Parameters><PARAM id="tone" value="0.25" value="0.5"/><PARAM id="level" id="drive" value="1"/></Parameters>)",
-          { { "tone", 0.25f }, { "level", 1.0f } } },
+          { { ParamIDs::tone, 0.25f }, { ParamIDs::level, 1.0f } } },
     };
 
     for (const auto& c : cases)
@@ -246,13 +251,13 @@ TEST_F (HostStateTest, ALengthBeyondTheDataIsCutToTheData)
     Tarnhowl2Processor processor;
     restore (processor, block);
 
-    EXPECT_EQ (rawValue (processor, "drive"), 0.25f);
+    EXPECT_EQ (rawValue (processor, ParamIDs::drive), 0.25f);
 }
 
 TEST_F (HostStateTest, RestoredTreeKeepsItsOrderAndForeignChildren)
 {
     Tarnhowl2Processor processor;
-    setRawValue (processor, "bypass", 1.0f);
+    setRaw (processor, ParamIDs::bypass, 1.0f);
 
     restore (processor,
              makeBlock (R"(<Parameters><PARAM id="tone" value="0.25"/><Extra kind="note"/>)"
@@ -260,7 +265,7 @@ TEST_F (HostStateTest, RestoredTreeKeepsItsOrderAndForeignChildren)
                         R"(<PARAM id="level" value="0.5"/><PARAM id="oversampling" value="1"/>)"
                         R"(<PARAM id="diodeMode" value="2"/><PARAM id="bypassMode" value="1"/></Parameters>)"));
 
-    EXPECT_EQ (rawValue (processor, "bypass"), 1.0f) << "a parameter without a child keeps its value";
+    EXPECT_EQ (rawValue (processor, ParamIDs::bypass), 1.0f) << "a parameter without a child keeps its value";
     EXPECT_EQ (childIdsOf (stateOf (processor)),
                juce::StringArray ({ "PARAM:tone", "Extra:", "PARAM:volume", "PARAM:drive", "PARAM:level",
                                     "PARAM:oversampling", "PARAM:diodeMode", "PARAM:bypassMode", "PARAM:bypass" }));
@@ -271,7 +276,7 @@ TEST_F (HostStateTest, StateRoundTripsBetweenInstancesWithoutThePreset)
 {
     Tarnhowl2Processor source;
     moveAwayFromDefaults (source);
-    setRawValue (source, "oversampling", 2.0f);
+    setRaw (source, ParamIDs::oversampling, 2.0f);
 
     Tarnhowl2Processor target;
     restore (target, stateOf (source));
@@ -311,13 +316,13 @@ TEST_F (HostStateTest, ProgramChangesLoadFactoryPresetsAndTrackTheirOwnIndex)
     processor.setCurrentProgram (4);
     EXPECT_EQ (processor.getCurrentProgram(), 4);
     EXPECT_EQ (processor.presetManager.currentPreset, 4);
-    EXPECT_NEAR (rawValue (processor, "drive"), 0.45f, 1.0e-6f);
-    EXPECT_EQ (rawValue (processor, "diodeMode"), 1.0f);
+    EXPECT_NEAR (rawValue (processor, ParamIDs::drive), 0.45f, 1.0e-6f);
+    EXPECT_EQ (rawValue (processor, ParamIDs::diodeMode), 1.0f);
 
     processor.presetManager.loadPreset (9);
     EXPECT_EQ (processor.getCurrentProgram(), 4) << "the editor's loads leave the program alone";
 
-    setRawValue (processor, "drive", 0.2f);
+    setRaw (processor, ParamIDs::drive, 0.2f);
     const auto values = allValues (processor);
 
     for (int index : { -1, 9, 100 })

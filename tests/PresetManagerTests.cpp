@@ -2,6 +2,7 @@
 // current index.
 
 #include "PresetTestSupport.h"
+#include "engine/ParameterIDs.h"
 
 #include <vector>
 
@@ -35,12 +36,12 @@ namespace
 
     void expectHoldsRow (Tarnhowl2Processor& processor, const FactoryRow& row)
     {
-        EXPECT_NEAR (rawValue (processor, "drive"), row.drive, kTolerance) << row.category << " " << row.name;
-        EXPECT_NEAR (rawValue (processor, "tone"), row.tone, kTolerance) << row.category << " " << row.name;
-        EXPECT_NEAR (rawValue (processor, "level"), row.level, kTolerance) << row.category << " " << row.name;
-        EXPECT_EQ (rawValue (processor, "diodeMode"), row.diodeMode) << row.category << " " << row.name;
-        EXPECT_EQ (rawValue (processor, "oversampling"), row.oversampling) << row.category << " " << row.name;
-        EXPECT_EQ (rawValue (processor, "bypassMode"), row.bypassMode) << row.category << " " << row.name;
+        EXPECT_NEAR (rawValue (processor, ParamIDs::drive), row.drive, kTolerance) << row.category << " " << row.name;
+        EXPECT_NEAR (rawValue (processor, ParamIDs::tone), row.tone, kTolerance) << row.category << " " << row.name;
+        EXPECT_NEAR (rawValue (processor, ParamIDs::level), row.level, kTolerance) << row.category << " " << row.name;
+        EXPECT_EQ (rawValue (processor, ParamIDs::diodeMode), row.diodeMode) << row.category << " " << row.name;
+        EXPECT_EQ (rawValue (processor, ParamIDs::oversampling), row.oversampling) << row.category << " " << row.name;
+        EXPECT_EQ (rawValue (processor, ParamIDs::bypassMode), row.bypassMode) << row.category << " " << row.name;
     }
 
     // Records the order in which parameters change, as the host hears it.
@@ -69,7 +70,7 @@ TEST_F (PresetManagerTest, NewInstanceHoldsVintageMildDrive)
     EXPECT_EQ (manager.presets.size(), 9u);
     EXPECT_EQ (manager.currentPreset, 1);
     expectHoldsRow (processor, kExpectedFactoryPresets[1]);
-    EXPECT_EQ (rawValue (processor, "bypass"), 0.0f);
+    EXPECT_EQ (rawValue (processor, ParamIDs::bypass), 0.0f);
     EXPECT_TRUE (presetsFolder().isDirectory()) << "the folder is created at construction";
     EXPECT_FALSE (presetsFile().exists()) << "construction writes no file";
 }
@@ -81,7 +82,7 @@ TEST_F (PresetManagerTest, FactoryPresetsMatchTheTableAndLeaveBypassAlone)
 
     for (float bypass : { 1.0f, 0.0f })
     {
-        setRawValue (processor, "bypass", bypass);
+        setRaw (processor, ParamIDs::bypass, bypass);
 
         for (int index = 0; index < 9; ++index)
         {
@@ -92,12 +93,12 @@ TEST_F (PresetManagerTest, FactoryPresetsMatchTheTableAndLeaveBypassAlone)
             EXPECT_EQ (preset.category, row.category);
             EXPECT_TRUE (preset.isFactory);
             EXPECT_EQ (preset.values.size(), 6u);
-            EXPECT_EQ (preset.values.count ("bypass"), 0u);
+            EXPECT_EQ (preset.values.count (ParamIDs::bypass), 0u);
 
             manager.loadFactoryPreset (index);
             EXPECT_EQ (manager.currentPreset, index);
             expectHoldsRow (processor, row);
-            EXPECT_EQ (rawValue (processor, "bypass"), bypass);
+            EXPECT_EQ (rawValue (processor, ParamIDs::bypass), bypass);
         }
     }
 }
@@ -143,10 +144,10 @@ TEST_F (PresetManagerTest, IndicesOutOfRangeChangeNothing)
         PresetsFolderTest::SetUp();
         Tarnhowl2Processor processor;
         auto& manager = processor.presetManager;
-        setRawValue (processor, "drive", 0.9f);
+        setRaw (processor, ParamIDs::drive, 0.9f);
         manager.savePreset ("User");
         manager.loadFactoryPreset (5);
-        setRawValue (processor, "tone", 0.123f);
+        setRaw (processor, ParamIDs::tone, 0.123f);
         const auto before = allValues (processor);
 
         if (c.factoryOnly)
@@ -188,9 +189,9 @@ TEST_F (PresetManagerTest, SaveReplacesOnlyAnExactNameMatch)
         for (const auto* name : c.existing)
             manager.savePreset (name);
 
-        setRawValue (processor, "drive", 0.77f);
-        setRawValue (processor, "diodeMode", 2.0f);
-        setRawValue (processor, "bypassMode", 1.0f);
+        setRaw (processor, ParamIDs::drive, 0.77f);
+        setRaw (processor, ParamIDs::diodeMode, 2.0f);
+        setRaw (processor, ParamIDs::bypassMode, 1.0f);
         const auto before = allValues (processor);
 
         manager.savePreset (c.saved);
@@ -207,13 +208,14 @@ TEST_F (PresetManagerTest, SaveReplacesOnlyAnExactNameMatch)
         EXPECT_FALSE (saved.isFactory) << c.what;
         EXPECT_TRUE (saved.category.isEmpty()) << c.what;
         EXPECT_EQ (saved.values.size(), 6u) << c.what;
-        EXPECT_EQ (saved.values.count ("bypass"), 0u) << c.what;
+        EXPECT_EQ (saved.values.count (ParamIDs::bypass), 0u) << c.what;
 
         for (const auto& [id, value] : saved.values)
             EXPECT_EQ (value, before.at (id)) << c.what << " " << id;
 
         EXPECT_EQ (manager.presets[0].name, "Clean Boost") << c.what;
-        EXPECT_NEAR (manager.presets[0].values.at ("drive"), 0.1f, kTolerance) << c.what << ": factory untouched";
+        EXPECT_NEAR (manager.presets[0].values.at (ParamIDs::drive), 0.1f, kTolerance)
+            << c.what << ": factory untouched";
         EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), expected)
             << c.what << ": the file holds the list";
     }
@@ -229,14 +231,14 @@ TEST_F (PresetManagerTest, BypassIsNeverStoredNorChangedByAPreset)
             Tarnhowl2Processor processor;
             auto& manager = processor.presetManager;
 
-            setRawValue (processor, "bypass", bypassWhenSaved);
+            setRaw (processor, ParamIDs::bypass, bypassWhenSaved);
             manager.savePreset ("Footswitch");
-            EXPECT_EQ (manager.presets.back().values.count ("bypass"), 0u);
+            EXPECT_EQ (manager.presets.back().values.count (ParamIDs::bypass), 0u);
             EXPECT_FALSE (presetsFile().loadFileAsString().contains ("\"bypass\""));
 
-            setRawValue (processor, "bypass", bypassWhenLoaded);
+            setRaw (processor, ParamIDs::bypass, bypassWhenLoaded);
             manager.loadPreset (9);
-            EXPECT_EQ (rawValue (processor, "bypass"), bypassWhenLoaded);
+            EXPECT_EQ (rawValue (processor, ParamIDs::bypass), bypassWhenLoaded);
         }
     }
 }
@@ -288,7 +290,7 @@ TEST_F (PresetManagerTest, DeleteMakesTheLastFactoryPresetCurrentWithoutApplying
             manager.savePreset (name);
 
         manager.loadPreset (c.deleted);
-        setRawValue (processor, "drive", 0.321f);
+        setRaw (processor, ParamIDs::drive, 0.321f);
         const auto before = allValues (processor);
 
         manager.deletePreset (c.deleted);
@@ -314,20 +316,20 @@ TEST_F (PresetManagerTest, AUserPresetChangesOnlyTheParametersItNames)
     };
 
     const Case cases[] = {
-        { "one known ID", R"(<Param id="drive" value="0.9"/>)", { { "drive", 0.9f } } },
+        { "one known ID", R"(<Param id="drive" value="0.9"/>)", { { ParamIDs::drive, 0.9f } } },
         { "an unknown ID is skipped",
           R"(<Param id="volume" value="0.3"/><Param id="level" value="0.2"/>)",
-          { { "level", 0.2f } } },
+          { { ParamIDs::level, 0.2f } } },
         { "a missing ID is the empty ID",
           R"(<Param value="0.3"/><Param id="tone" value="0.1"/>)",
-          { { "tone", 0.1f } } },
+          { { ParamIDs::tone, 0.1f } } },
         { "an ID differing in case is unknown", R"(<Param id="Drive" value="0.9"/>)", {} },
         { "a bypass entry in the file is applied like any ID",
           R"(<Param id="bypass" value="1"/>)",
-          { { "bypass", 1.0f } } },
+          { { ParamIDs::bypass, 1.0f } } },
         { "values are limited by the parameter",
           R"(<Param id="drive" value="7"/><Param id="oversampling" value="-3"/>)",
-          { { "drive", 1.0f }, { "oversampling", 0.0f } } },
+          { { ParamIDs::drive, 1.0f }, { ParamIDs::oversampling, 0.0f } } },
         { "no values", "", {} },
     };
 
@@ -336,7 +338,7 @@ TEST_F (PresetManagerTest, AUserPresetChangesOnlyTheParametersItNames)
         PresetsFolderTest::SetUp();
         writePresetsFile (juce::String ("<Presets><Preset name=\"P\">") + c.params + "</Preset></Presets>");
         Tarnhowl2Processor processor;
-        setRawValue (processor, "oversampling", 2.0f);
+        setRaw (processor, ParamIDs::oversampling, 2.0f);
         auto expected = allValues (processor);
 
         for (const auto& [id, value] : c.changed)
@@ -346,7 +348,7 @@ TEST_F (PresetManagerTest, AUserPresetChangesOnlyTheParametersItNames)
 
         EXPECT_EQ (processor.presetManager.currentPreset, 9) << c.what;
 
-        for (const auto& id : kAllParamIDs)
+        for (const auto* id : ParamIDs::all)
             EXPECT_NEAR (rawValue (processor, id), expected[id], kTolerance) << c.what << " " << id;
     }
 }

@@ -3,7 +3,9 @@
 // Shared by the preset, presets-file and host-state tests: the private
 // presets folder under the test run's HOME, and parameter access by ID.
 
+#include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
+#include "helpers/ProcessorDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +14,7 @@
 
 namespace presets_test
 {
-    // The seven parameters, in the order of the parameter tree.
-    inline const juce::StringArray kAllParamIDs { "drive",      "tone",         "level",    "bypass",
-                                                  "bypassMode", "oversampling", "diodeMode" };
+    using testing_helpers::setRaw;
 
     inline juce::File kelvaraFolder()
     {
@@ -66,18 +66,10 @@ namespace presets_test
     {
         std::map<juce::String, float> values;
 
-        for (const auto& id : kAllParamIDs)
+        for (const auto* id : ParamIDs::all)
             values[id] = rawValue (processor, id);
 
         return values;
-    }
-
-    // Sets a parameter the way a host or a knob would: normalised, notifying.
-    inline void setRawValue (Tarnhowl2Processor& processor, const juce::String& id, float value)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
     inline int numUserPresets (const PresetManager& manager)

@@ -2,6 +2,7 @@
 // unreadable file, and writes that keep other instances' presets.
 
 #include "PresetTestSupport.h"
+#include "engine/ParameterIDs.h"
 
 #include "engine/PresetsFile.h"
 
@@ -38,15 +39,17 @@ namespace
     void setValues (Tarnhowl2Processor& processor, const std::map<juce::String, float>& values)
     {
         for (const auto& [id, value] : values)
-            setRawValue (processor, id, value);
+            setRaw (processor, id, value);
     }
 
-    const std::map<juce::String, float> kCrunchValues { { "drive", 0.4f },        { "tone", 0.5f },
-                                                        { "level", 1.0f },        { "diodeMode", 2.0f },
-                                                        { "oversampling", 1.0f }, { "bypassMode", 1.0f } };
-    const std::map<juce::String, float> kLeadValues { { "drive", 0.5f },        { "tone", 0.0f },
-                                                      { "level", 0.25f },       { "diodeMode", 0.0f },
-                                                      { "oversampling", 2.0f }, { "bypassMode", 0.0f } };
+    const std::map<juce::String, float> kCrunchValues {
+        { ParamIDs::drive, 0.4f },     { ParamIDs::tone, 0.5f },         { ParamIDs::level, 1.0f },
+        { ParamIDs::diodeMode, 2.0f }, { ParamIDs::oversampling, 1.0f }, { ParamIDs::bypassMode, 1.0f }
+    };
+    const std::map<juce::String, float> kLeadValues {
+        { ParamIDs::drive, 0.5f },     { ParamIDs::tone, 0.0f },         { ParamIDs::level, 0.25f },
+        { ParamIDs::diodeMode, 0.0f }, { ParamIDs::oversampling, 2.0f }, { ParamIDs::bypassMode, 0.0f }
+    };
     const juce::String kCrunchName = juce::CharPointer_UTF8 ("Crunch & \"Co\" <1> ^\xc3\xa9");
 }
 
@@ -119,10 +122,10 @@ TEST_F (PresetsFileTest, ReaderFollowsItsRules)
     const Case cases[] = {
         { "no name, an empty name",
           R"(<Presets><Preset><Param id="drive" value="0.5"/></Preset></Presets>)",
-          { { "", { { "drive", 0.5f } } } } },
+          { { "", { { ParamIDs::drive, 0.5f } } } } },
         { "no value reads as 0",
           R"(<Presets><Preset name="A"><Param id="drive"/></Preset></Presets>)",
-          { { "A", { { "drive", 0.0f } } } } },
+          { { "A", { { ParamIDs::drive, 0.0f } } } } },
         { "no id, the empty ID",
           R"(<Presets><Preset name="A"><Param value="0.3"/></Preset></Presets>)",
           { { "A", { { "", 0.3f } } } } },
@@ -131,22 +134,22 @@ TEST_F (PresetsFileTest, ReaderFollowsItsRules)
           { { "X", {} }, { "Y", {} }, { "X", {} } } },
         { "a repeated ID keeps the later value",
           R"(<Presets><Preset name="A"><Param id="tone" value="0.1"/><Param id="tone" value="0.2"/></Preset></Presets>)",
-          { { "A", { { "tone", 0.2f } } } } },
+          { { "A", { { ParamIDs::tone, 0.2f } } } } },
         { "exponent notation and long decimals",
           R"(<Presets><Preset name="A"><Param id="drive" value="4.0e-1"/><Param id="tone" value="0.400000005960464477539062500000001"/><Param id="level" value="  2.5E+0"/></Preset></Presets>)",
-          { { "A", { { "drive", 0.4f }, { "tone", 0.4f }, { "level", 2.5f } } } } },
+          { { "A", { { ParamIDs::drive, 0.4f }, { ParamIDs::tone, 0.4f }, { ParamIDs::level, 2.5f } } } } },
         { "any ID and any value",
           R"(<Presets><Preset name="A" colour="red"><Param id="volume" value="-12" unit="dB"/><Param id="level" value="inf"/></Preset></Presets>)",
-          { { "A", { { "volume", -12.0f }, { "level", inf } } } } },
+          { { "A", { { "volume", -12.0f }, { ParamIDs::level, inf } } } } },
         { "exponents beyond any float",
           R"(<Presets><Preset name="A"><Param id="drive" value="1e99999999999"/><Param id="tone" value="-2E-000000000000000000000001234567890123"/><Param id="level" value="3e+0000000000001"/></Preset></Presets>)",
-          { { "A", { { "drive", inf }, { "tone", -0.0f }, { "level", 30.0f } } } } },
+          { { "A", { { ParamIDs::drive, inf }, { ParamIDs::tone, -0.0f }, { ParamIDs::level, 30.0f } } } } },
         { "text that is not a number reads as 0",
           R"(<Presets><Preset name="A"><Param id="drive" value="loud"/><Param id="tone" value="nan"/></Preset></Presets>)",
-          { { "A", { { "drive", 0.0f }, { "tone", 0.0f } } } } },
+          { { "A", { { ParamIDs::drive, 0.0f }, { ParamIDs::tone, 0.0f } } } } },
         { "foreign elements, comments and text are skipped",
           R"(<Presets><!-- mine --><Bank name="B"/>stray text<preset name="lower"/><Preset name="A"><param id="drive" value="1"/><Extra/><Param id="tone" value="0.5"/><Preset name="nested"/></Preset></Presets>)",
-          { { "A", { { "tone", 0.5f } } } } },
+          { { "A", { { ParamIDs::tone, 0.5f } } } } },
         { "entities and character references",
           R"(<Presets><Preset name="a &amp; b &#233;&#x41;"/></Presets>)",
           { { "a & b \xc3\xa9"
@@ -195,15 +198,15 @@ TEST_F (PresetsFileTest, ASaveReplacesTheFirstOfRepeatedNamesAndDropsForeignElem
     writePresetsFile (R"(<Presets><Preset name="X"><Param id="drive" value="0.1"/></Preset><!-- note -->)"
                       R"(<Bank/><Preset name="X"><Param id="drive" value="0.2"/></Preset></Presets>)");
     Tarnhowl2Processor processor;
-    setRawValue (processor, "drive", 0.9f);
+    setRaw (processor, ParamIDs::drive, 0.9f);
 
     processor.presetManager.savePreset ("X");
 
     const auto& presets = processor.presetManager.presets;
     ASSERT_EQ (presets.size(), 11u);
     EXPECT_EQ (processor.presetManager.currentPreset, 9);
-    EXPECT_FLOAT_EQ (presets[9].values.at ("drive"), 0.9f);
-    EXPECT_FLOAT_EQ (presets[10].values.at ("drive"), 0.2f);
+    EXPECT_FLOAT_EQ (presets[9].values.at (ParamIDs::drive), 0.9f);
+    EXPECT_FLOAT_EQ (presets[10].values.at (ParamIDs::drive), 0.2f);
 
     const auto text = presetsFile().loadFileAsString();
     EXPECT_FALSE (text.contains ("note"));
@@ -344,15 +347,15 @@ TEST_F (PresetsFileTest, WritesKeepThePresetsOfOtherInstances)
 TEST_F (PresetsFileTest, TheLatestSaveOfANameWins)
 {
     Tarnhowl2Processor first, second;
-    setRawValue (first, "drive", 0.1f);
+    setRaw (first, ParamIDs::drive, 0.1f);
     first.presetManager.savePreset ("Same");
-    setRawValue (second, "drive", 0.9f);
+    setRaw (second, ParamIDs::drive, 0.9f);
     second.presetManager.savePreset ("Same");
 
     Tarnhowl2Processor reader;
     const auto& presets = reader.presetManager.presets;
     ASSERT_EQ (presets.size(), 10u);
-    EXPECT_FLOAT_EQ (presets[9].values.at ("drive"), 0.9f);
+    EXPECT_FLOAT_EQ (presets[9].values.at (ParamIDs::drive), 0.9f);
 }
 
 TEST (PresetsFileText, ParsesOnlyAPresetsRoot)

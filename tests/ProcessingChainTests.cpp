@@ -1,7 +1,8 @@
 // Behaviour of the processing chain: bypass, oversampling and voice changes,
 // latency, channel handling and parameter limits.
 
-#include "helpers/MessagePump.h"
+#include "MessagePump.h"
+#include "engine/ParameterIDs.h"
 #include "helpers/ProcessorDriver.h"
 
 #include "engine/dsp/ClippingStage.h"
@@ -49,7 +50,7 @@ namespace
 
     int reportedLatency (Tarnhowl2Processor& processor)
     {
-        testing_helpers::pumpMessages();
+        tarnhowl::pumpMessages();
         return processor.getLatencySamples();
     }
 }
@@ -64,7 +65,7 @@ TEST (ProcessingChain, HardBypassIsImmediateAndTheCircuitResumesWhereItStopped)
     Tarnhowl2Processor a, b;
     for (auto* p : { &a, &b })
     {
-        setRaw (*p, "bypassMode", 1.0f);
+        setRaw (*p, ParamIDs::bypassMode, 1.0f);
         p->prepareToPlay (48000.0, block);
     }
 
@@ -73,11 +74,11 @@ TEST (ProcessingChain, HardBypassIsImmediateAndTheCircuitResumesWhereItStopped)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i)));
 
-    setRaw (a, "bypass", 1.0f);
+    setRaw (a, ParamIDs::bypass, 1.0f);
     for (int i = 4; i < 8; ++i)
         EXPECT_EQ (processOneBlock (a, blockOf (i)), blockOf (i)) << "block " << i << " must be the dry input";
 
-    setRaw (a, "bypass", 0.0f);
+    setRaw (a, ParamIDs::bypass, 0.0f);
     for (int i = 8; i < 12; ++i)
         EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i))) << "block " << i;
 }
@@ -98,11 +99,11 @@ TEST (ProcessingChain, SoftBypassFadesOverTheHostSampleCountThenBypassesFully)
         const auto input = pluck (c.rate, block * 4);
 
         Tarnhowl2Processor processor;
-        setRaw (processor, "drive", 0.8f);
+        setRaw (processor, ParamIDs::drive, 0.8f);
         processor.prepareToPlay (c.rate, block);
         processOneBlock (processor, slice (input, 0, block));
 
-        setRaw (processor, "bypass", 1.0f);
+        setRaw (processor, ParamIDs::bypass, 1.0f);
         const auto dry = slice (input, block, block);
         const auto fading = processOneBlock (processor, dry);
 
@@ -125,11 +126,11 @@ TEST (ProcessingChain, SwitchingToHardDuringASoftFadeCompletesItAtOnce)
     processor.prepareToPlay (48000.0, block);
     processOneBlock (processor, slice (input, 0, block));
 
-    setRaw (processor, "bypass", 1.0f);
+    setRaw (processor, ParamIDs::bypass, 1.0f);
     const auto fading = processOneBlock (processor, slice (input, block, block));
     EXPECT_NE (fading, slice (input, block, block)) << "the soft fade lasts longer than one block";
 
-    setRaw (processor, "bypassMode", 1.0f);
+    setRaw (processor, ParamIDs::bypassMode, 1.0f);
     const auto dry = slice (input, 2 * block, block);
     EXPECT_EQ (processOneBlock (processor, dry), dry);
 }
@@ -142,7 +143,9 @@ TEST (ProcessingChain, ChoicesMadeWhileBypassedApplyWhenTheEffectReturns)
         float value;
         int latencyAfter;
     };
-    const Case cases[] = { { "oversampling", 1.0f, 6 }, { "oversampling", 2.0f, 6 }, { "diodeMode", 2.0f, 4 } };
+    const Case cases[] = { { ParamIDs::oversampling, 1.0f, 6 },
+                           { ParamIDs::oversampling, 2.0f, 6 },
+                           { ParamIDs::diodeMode, 2.0f, 4 } };
 
     for (const auto& c : cases)
     {
@@ -154,7 +157,7 @@ TEST (ProcessingChain, ChoicesMadeWhileBypassedApplyWhenTheEffectReturns)
         Tarnhowl2Processor a, b;
         for (auto* p : { &a, &b })
         {
-            setRaw (*p, "bypassMode", 1.0f);
+            setRaw (*p, ParamIDs::bypassMode, 1.0f);
             p->prepareToPlay (48000.0, block);
         }
         EXPECT_EQ (reportedLatency (a), 4);
@@ -162,13 +165,13 @@ TEST (ProcessingChain, ChoicesMadeWhileBypassedApplyWhenTheEffectReturns)
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i)));
 
-        setRaw (a, "bypass", 1.0f);
+        setRaw (a, ParamIDs::bypass, 1.0f);
         processOneBlock (a, blockOf (2));
         setRaw (a, c.id, c.value);
         processOneBlock (a, blockOf (3));
         EXPECT_EQ (reportedLatency (a), 4) << "nothing changes while bypassed";
 
-        setRaw (a, "bypass", 0.0f);
+        setRaw (a, ParamIDs::bypass, 0.0f);
         setRaw (b, c.id, c.value);
         for (int i = 4; i < 8; ++i)
             EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i))) << "block " << i;
@@ -197,7 +200,7 @@ TEST (ProcessingChain, SeveralFactorChangesBetweenMessageLoopsGiveOneLatencyRepo
     const std::vector<float> input (64, 0.1f);
     for (float choice : { 1.0f, 0.0f, 2.0f })
     {
-        setRaw (processor, "oversampling", choice);
+        setRaw (processor, ParamIDs::oversampling, choice);
         processOneBlock (processor, input);
     }
 
@@ -213,7 +216,7 @@ TEST (ProcessingChain, AnEmptyBlockAppliesChoicesButProcessesNothing)
     processor.prepareToPlay (48000.0, 64);
     EXPECT_EQ (reportedLatency (processor), 4);
 
-    setRaw (processor, "oversampling", 1.0f);
+    setRaw (processor, ParamIDs::oversampling, 1.0f);
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer midi;
     processor.processBlock (empty, midi);
@@ -221,7 +224,7 @@ TEST (ProcessingChain, AnEmptyBlockAppliesChoicesButProcessesNothing)
 
     // Nothing was processed, so the next block continues from a silent state.
     Tarnhowl2Processor fresh;
-    setRaw (fresh, "oversampling", 1.0f);
+    setRaw (fresh, ParamIDs::oversampling, 1.0f);
     fresh.prepareToPlay (48000.0, 64);
     const auto input = pluck (48000.0, 64);
     EXPECT_EQ (processOneBlock (processor, input), processOneBlock (fresh, input));
@@ -262,8 +265,9 @@ TEST (ProcessingChain, LevelIsUsedUnlimitedWhileDriveAndToneAreLimited)
         float outputRatio;
     };
     const Case cases[] = {
-        { "drive", 1.7f, 1.0f, 1.0f }, { "drive", -0.5f, 0.0f, 1.0f }, { "tone", 1.5f, 1.0f, 1.0f },
-        { "tone", -2.0f, 0.0f, 1.0f }, { "level", 2.0f, 1.0f, 4.0f }, // the level law is the square of the value
+        { ParamIDs::drive, 1.7f, 1.0f, 1.0f }, { ParamIDs::drive, -0.5f, 0.0f, 1.0f },
+        { ParamIDs::tone, 1.5f, 1.0f, 1.0f },  { ParamIDs::tone, -2.0f, 0.0f, 1.0f },
+        { ParamIDs::level, 2.0f, 1.0f, 4.0f }, // the level law is the square of the value
     };
 
     for (const auto& c : cases)
@@ -274,7 +278,7 @@ TEST (ProcessingChain, LevelIsUsedUnlimitedWhileDriveAndToneAreLimited)
         auto render = [&] (float value)
         {
             Tarnhowl2Processor processor;
-            setRaw (processor, "level", 1.0f);
+            setRaw (processor, ParamIDs::level, 1.0f);
             processor.prepareToPlay (48000.0, 512);
             processor.apvts.getRawParameterValue (c.id)->store (value);
             return renderBlocks (processor, input, 512).left;
@@ -362,7 +366,7 @@ TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
     const int numSamples = static_cast<int> (rate * 0.2);
 
     Tarnhowl2Processor processor;
-    setRaw (processor, "oversampling", static_cast<float> (choice));
+    setRaw (processor, ParamIDs::oversampling, static_cast<float> (choice));
     processor.prepareToPlay (rate, 512);
     const int latency = reportedLatency (processor);
 

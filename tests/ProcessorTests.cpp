@@ -1,5 +1,5 @@
+#include "MessagePump.h"
 #include "engine/PluginProcessor.h"
-#include "helpers/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +211,7 @@ TEST (Processor, ReleaseResourcesWithoutPreparationChangesNothing)
     processor.releaseResources();
     processor.releaseResources();
     processor.prepareToPlay (44100.0, 128);
-    testing_helpers::pumpMessages();
+    tarnhowl::pumpMessages();
     EXPECT_EQ (processor.getLatencySamples(), 4);
 }
 
@@ -230,7 +230,7 @@ TEST (Processor, SeveralLatencyUpdatesBeforeTheMessageThreadRunsGiveOneReport)
     processor.prepareToPlay (48000.0, 512);
 
     EXPECT_EQ (counter.calls, 0) << "the latency is reported on the message thread only";
-    testing_helpers::pumpMessages();
+    tarnhowl::pumpMessages();
 
     EXPECT_EQ (counter.calls, 1);
     EXPECT_EQ (counter.lastLatency, 6);
@@ -247,7 +247,7 @@ TEST (Processor, ReportsTheOversamplersLatencyPerFactor)
         Tarnhowl2Processor processor;
         setRaw (processor, "oversampling", choice);
         processor.prepareToPlay (44100.0, 64);
-        testing_helpers::pumpMessages();
+        tarnhowl::pumpMessages();
         EXPECT_EQ (processor.getLatencySamples(), latency) << "choice " << choice;
     }
 }
@@ -282,9 +282,9 @@ TEST (Processor, ClosingOnAnotherThreadWithALatencyReportUnderwayIsSafe)
         });
 
     while (! finished)
-        testing_helpers::pumpMessages (1);
+        tarnhowl::pumpMessages (1);
 
     host.join();
-    testing_helpers::pumpMessages();
+    tarnhowl::pumpMessages();
     SUCCEED() << "no JUCE assertion and no crash";
 }

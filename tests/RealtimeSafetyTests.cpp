@@ -1,8 +1,9 @@
 // processBlock on the audio thread must neither allocate nor lock once the
 // processor is prepared and the settings stand still.
 
+#include "MessagePump.h"
+#include "engine/ParameterIDs.h"
 #include "helpers/AllocationCounter.h"
-#include "helpers/MessagePump.h"
 #include "helpers/ProcessorDriver.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,9 @@ TEST_P (SteadyStateProcessing, NeitherAllocatesNorLocks)
     constexpr int block = 512;
 
     Tarnhowl2Processor processor;
-    setRaw (processor, "oversampling", c.oversampling);
-    setRaw (processor, "bypass", c.bypass);
-    setRaw (processor, "bypassMode", 0.0f);
+    setRaw (processor, ParamIDs::oversampling, c.oversampling);
+    setRaw (processor, ParamIDs::bypass, c.bypass);
+    setRaw (processor, ParamIDs::bypassMode, 0.0f);
     processor.prepareToPlay (48000.0, block);
 
     juce::AudioBuffer<float> buffer (2, block);
@@ -61,7 +62,7 @@ TEST_P (SteadyStateProcessing, NeitherAllocatesNorLocks)
     }
 
     if (c.startFade)
-        setRaw (processor, "bypass", 1.0f - c.bypass);
+        setRaw (processor, ParamIDs::bypass, 1.0f - c.bypass);
 
     long allocations = 0, locks = 0;
     for (int b = 0; b < 200; ++b)
@@ -117,7 +118,7 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
     processor.processBlock (buffer, midi);
 
     // What posting one asynchronous update to an idle message queue costs on its own.
-    testing_helpers::pumpMessages (10);
+    tarnhowl::pumpMessages (10);
     struct Updater final : juce::AsyncUpdater
     {
         void handleAsyncUpdate() override {}
@@ -129,11 +130,11 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
         postAllocations = count.allocations();
         postLocks = count.locks();
     }
-    testing_helpers::pumpMessages (10);
+    tarnhowl::pumpMessages (10);
 
     for (float choice : { 1.0f, 2.0f, 0.0f })
     {
-        setRaw (processor, "oversampling", choice);
+        setRaw (processor, ParamIDs::oversampling, choice);
         long allocations = 0, locks = 0;
         {
             testing_helpers::ScopedAllocationCount count;
@@ -148,6 +149,6 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
         // cost; nothing else of the block may allocate or lock.
         EXPECT_LE (allocations, postAllocations);
         EXPECT_LE (locks, postLocks);
-        testing_helpers::pumpMessages (10);
+        tarnhowl::pumpMessages (10);
     }
 }

@@ -3,6 +3,7 @@
 // range. The fuzz targets in tests/fuzz explore the same inputs without bound.
 
 #include "PresetTestSupport.h"
+#include "engine/ParameterIDs.h"
 
 #include "engine/PresetsFile.h"
 #include "engine/UntrustedXml.h"
@@ -111,10 +112,11 @@ namespace
     }
 
     // The largest raw value of each parameter; all start at 0.
-    const std::map<juce::String, float> kMaxRawValues { { "drive", 1.0f },      { "tone", 1.0f },
-                                                        { "level", 1.0f },      { "bypass", 1.0f },
-                                                        { "bypassMode", 1.0f }, { "oversampling", 2.0f },
-                                                        { "diodeMode", 2.0f } };
+    const std::map<juce::String, float> kMaxRawValues {
+        { ParamIDs::drive, 1.0f },    { ParamIDs::tone, 1.0f },       { ParamIDs::level, 1.0f },
+        { ParamIDs::bypass, 1.0f },   { ParamIDs::bypassMode, 1.0f }, { ParamIDs::oversampling, 2.0f },
+        { ParamIDs::diodeMode, 2.0f }
+    };
 
     ::testing::AssertionResult everyValueInRange (Tarnhowl2Processor& processor)
     {
@@ -125,7 +127,7 @@ namespace
             if (! std::isfinite (value) || value < 0.0f || value > maximum)
                 return ::testing::AssertionFailure() << id << " = " << value;
 
-            if (maximum > 1.0f || id.startsWith ("bypass"))
+            if (maximum > 1.0f || id.startsWith (ParamIDs::bypass))
                 if (value != std::round (value))
                     return ::testing::AssertionFailure() << id << " is not a whole choice: " << value;
         }
@@ -200,7 +202,7 @@ TEST_F (StateFuzzPropertyTest, MutatedStateBlocksNeverBreakTheParameters)
         Tarnhowl2Processor source;
         seeds.push_back (stateBlockOf (source));
         source.setCurrentProgram (8);
-        setRawValue (source, "bypass", 1.0f);
+        setRaw (source, ParamIDs::bypass, 1.0f);
         seeds.push_back (stateBlockOf (source));
     }
 

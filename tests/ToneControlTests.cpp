@@ -1,3 +1,4 @@
+#include "engine/ParameterIDs.h"
 #include "engine/dsp/ToneControl.h"
 #include "helpers/ReferenceCsv.h"
 
@@ -24,7 +25,7 @@ namespace
         ASSERT_EQ (csv.rows.size(), 10u);
 
         const auto fs = csv.values ("fs");
-        const auto tone = csv.values ("tone");
+        const auto tone = csv.values (ParamIDs::tone);
         const char* names[] = { "b0", "b1", "b2", "a1", "a2" };
         double maxError = 0.0;
 

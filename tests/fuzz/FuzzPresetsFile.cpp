@@ -41,7 +41,7 @@ namespace
 
         PresetManager::Preset mine;
         mine.name = "Fuzz";
-        mine.values["drive"] = 0.5f;
+        mine.values[ParamIDs::drive] = 0.5f;
         PresetsFile (file).write ({ mine }, { "Gone" });
 
         const auto written = PresetsFile (file).read();

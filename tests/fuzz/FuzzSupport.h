@@ -3,7 +3,9 @@
 // What both fuzz targets share: a private HOME, the JUCE runtime, one
 // processor, and the invariants that every input must leave intact.
 
+#include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
+#include "helpers/PrivateHome.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,14 +30,7 @@ namespace fuzz
     public:
         Environment()
         {
-            std::string pattern = "/tmp/tarnhowl-fuzz-XXXXXX";
-
-            if (const char* home = mkdtemp (pattern.data()))
-            {
-                homeFolder = home;
-                setenv ("HOME", home, 1);
-            }
-
+            homeFolder = testing_helpers::usePrivateHome ("tarnhowl-fuzz");
             juce::Logger::setCurrentLogger (&logger);
             processor = std::make_unique<Tarnhowl2Processor>();
         }
@@ -45,11 +40,11 @@ namespace fuzz
             processor.reset();
             juce::Logger::setCurrentLogger (nullptr);
 
-            if (! homeFolder.empty())
-                juce::File (homeFolder).deleteRecursively();
+            if (homeFolder.exists())
+                homeFolder.deleteRecursively();
         }
 
-        std::string homeFolder;
+        juce::File homeFolder;
         juce::ScopedJuceInitialiser_GUI juceRuntime;
         SilentLogger logger;
         std::unique_ptr<Tarnhowl2Processor> processor;
@@ -72,10 +67,12 @@ namespace fuzz
             bool stepped;
         };
 
-        static constexpr Range kRanges[] = { { "drive", 1.0f, false },     { "tone", 1.0f, false },
-                                             { "level", 1.0f, false },     { "bypass", 1.0f, true },
-                                             { "bypassMode", 1.0f, true }, { "oversampling", 2.0f, true },
-                                             { "diodeMode", 2.0f, true } };
+        static constexpr Range kRanges[] = {
+            { ParamIDs::drive, 1.0f, false },     { ParamIDs::tone, 1.0f, false },
+            { ParamIDs::level, 1.0f, false },     { ParamIDs::bypass, 1.0f, true },
+            { ParamIDs::bypassMode, 1.0f, true }, { ParamIDs::oversampling, 2.0f, true },
+            { ParamIDs::diodeMode, 2.0f, true }
+        };
 
         for (const auto& range : kRanges)
         {

@@ -2,6 +2,8 @@
 
 #include "engine/PluginProcessor.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace testing_helpers
@@ -11,6 +13,7 @@ namespace testing_helpers
     inline void setRaw (Tarnhowl2Processor& processor, const juce::String& id, float raw)
     {
         auto* parameter = processor.apvts.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
     }
 

@@ -3,6 +3,8 @@
 // the whole run, and JUCE assertions, ours and the plug-in's, as test failures.
 
 #include "HostTestSupport.h"
+#include "helpers/FailingLogger.h"
+#include "helpers/PrivateHome.h"
 
 #include <juce_events/juce_events.h>
 
@@ -12,27 +14,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <string>
 
 namespace
 {
-    bool isReportedAssertion (const juce::String& text)
-    {
-        return text.contains ("JUCE Assertion failure") && ! text.contains (tarnhowl::test::kToleratedAssertion);
-    }
-
-    // Turns every JUCE assertion of ours into a failure of the running test.
-    class FailingLogger final : public juce::Logger
-    {
-        void logMessage (const juce::String& message) override
-        {
-            if (isReportedAssertion (message))
-                ADD_FAILURE() << message;
-        }
-    };
-
     // A hosted plug-in carries its own copy of JUCE, which writes its
     // assertions to stderr, out of our logger's reach. Each test's stderr goes
     // to a file; assertions found there fail the test. The text is passed on.
@@ -70,37 +55,26 @@ namespace
             std::cerr << text;
 
             for (const auto& line : juce::StringArray::fromLines (text))
-                EXPECT_FALSE (isReportedAssertion (line)) << "the plug-in asserted: " << line;
+                EXPECT_FALSE (testing_helpers::isAssertion (line, tarnhowl::test::kToleratedAssertion))
+                    << "the plug-in asserted: " << line;
         }
 
         juce::File file;
         int savedStderr = -1;
     };
-
-    void usePrivateHome()
-    {
-        std::string pattern = "/tmp/tarnhowl-host-tests-XXXXXX";
-
-        if (const char* home = mkdtemp (pattern.data()))
-        {
-            setenv ("HOME", home, 1);
-            setenv ("XDG_CONFIG_HOME", (std::string (home) + "/.config").c_str(), 1);
-        }
-    }
 }
 
 int main (int argc, char** argv)
 {
-    usePrivateHome();
+    const auto home = testing_helpers::usePrivateHome ("tarnhowl-host-tests");
     ::testing::InitGoogleTest (&argc, argv);
-    const juce::File home (juce::String (std::getenv ("HOME")));
     ::testing::UnitTest::GetInstance()->listeners().Append (
         new PluginAssertionWatch (home.getChildFile ("stderr.log")));
 
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
-        FailingLogger logger;
+        testing_helpers::FailingLogger logger (tarnhowl::test::kToleratedAssertion);
         juce::Logger::setCurrentLogger (&logger);
 
         result = RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include "HostTestSupport.h"
 
+#include "MessagePump.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ namespace tarnhowl::test
 
     void pumpMessages()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (kMessageWaitMs);
+        tarnhowl::pumpMessages (kMessageWaitMs);
     }
 
     void processOneBlock (juce::AudioPluginInstance& instance)

@@ -56,12 +56,12 @@ namespace
         if (options.parametersAfterPrepare && ! setParameters (processor, options))
             return fail ("unknown parameter in --param");
 
-        tarnhowl::runMessageLoopFor (kMessageWaitMs);
+        tarnhowl::pumpMessages (kMessageWaitMs);
 
         const auto output = tarnhowl::renderInBlocks (processor, *input, options.blockSize);
         processor.releaseResources();
 
-        tarnhowl::runMessageLoopFor (kMessageWaitMs);
+        tarnhowl::pumpMessages (kMessageWaitMs);
         std::cout << "latency: " << processor.getLatencySamples() << " samples\n";
 
         if (! tarnhowl::writeFloatWav (tarnhowl::fileFromArgument (options.outputPath), output, options.sampleRate))

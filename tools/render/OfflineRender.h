@@ -5,6 +5,7 @@
 // its own copy of JUCE, so the same loop drives a hosted plug-in and the bare
 // processor.
 
+#include "MessagePump.h"
 #include "PluckedString.h"
 #include "RenderOptions.h"
 
@@ -108,12 +109,5 @@ namespace tarnhowl
         }
 
         return output;
-    }
-
-    // Lets pending asynchronous work (a latency report, a host's parameter
-    // sync) run on this, the message thread.
-    inline void runMessageLoopFor (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 }

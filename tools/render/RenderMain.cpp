@@ -44,7 +44,7 @@ namespace
         // A new LV2 instance is prepared at once and queues a latency report on
         // the plug-in's own message thread; let it arrive before our
         // preparation replaces that instance.
-        tarnhowl::runMessageLoopFor (kMessageWaitMs);
+        tarnhowl::pumpMessages (kMessageWaitMs);
 
         if (options.program >= 0)
             plugin.setCurrentProgram (options.program);
@@ -55,13 +55,13 @@ namespace
 
         plugin.setRateAndBufferSizeDetails (options.sampleRate, options.blockSize);
         plugin.prepareToPlay (options.sampleRate, options.blockSize);
-        tarnhowl::runMessageLoopFor (kMessageWaitMs);
+        tarnhowl::pumpMessages (kMessageWaitMs);
 
         const auto output = tarnhowl::renderInBlocks (plugin, *input, options.blockSize);
         plugin.releaseResources();
 
         // An LV2 host learns the latency only from a processed block.
-        tarnhowl::runMessageLoopFor (kMessageWaitMs);
+        tarnhowl::pumpMessages (kMessageWaitMs);
         std::cout << "latency: " << plugin.getLatencySamples() << " samples\n";
 
         if (! tarnhowl::writeFloatWav (tarnhowl::fileFromArgument (options.outputPath), output, options.sampleRate))
