@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace testing_helpers
+{
+    // Puts a component on the desktop as a top-level window of its own, so
+    // that it has a real peer: mouse events sent through the peer are
+    // hit-tested like a player's, and keyboard focus can arrive (both need a
+    // display: the suite runs under xvfb-run). Takes it off again when done.
+    class DesktopWindow
+    {
+    public:
+        explicit DesktopWindow (juce::Component& componentToShow, juce::Point<int> topLeft = { 40, 40 });
+        ~DesktopWindow();
+
+        juce::ComponentPeer& peer() const;
+
+        // Runs the message loop until the window has the keyboard focus (or
+        // the time is up); returns whether it has.
+        bool waitForFocus (int milliseconds = 2000) const;
+
+    private:
+        juce::Component& component;
+
+        JUCE_DECLARE_NON_COPYABLE (DesktopWindow)
+    };
+}
