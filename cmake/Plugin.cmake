@@ -51,3 +51,12 @@ target_link_libraries(Tarnhowl2
         juce::juce_dsp
     PUBLIC
         juce::juce_recommended_config_flags)
+
+# Every built plug-in carries the editor's pictures (cmake/Pictures.cmake).
+include(Pictures)
+get_target_property(TARNHOWL_VST3_ARTEFACT Tarnhowl2_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
+get_target_property(TARNHOWL_LV2_ARTEFACT Tarnhowl2_LV2 JUCE_PLUGIN_ARTEFACT_FILE)
+tarnhowl_copy_pictures(Tarnhowl2_VST3 "${TARNHOWL_VST3_ARTEFACT}/Contents/Resources/${TARNHOWL_RESOURCE_BUNDLE}")
+tarnhowl_copy_pictures(Tarnhowl2_LV2 "${TARNHOWL_LV2_ARTEFACT}/Contents/Resources/${TARNHOWL_RESOURCE_BUNDLE}")
+get_target_property(TARNHOWL_STANDALONE_FOLDER Tarnhowl2_Standalone RUNTIME_OUTPUT_DIRECTORY)
+tarnhowl_copy_pictures(Tarnhowl2_Standalone "${TARNHOWL_STANDALONE_FOLDER}/../share/Tarnhowl2/${TARNHOWL_RESOURCE_BUNDLE}")

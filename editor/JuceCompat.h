@@ -33,4 +33,10 @@ namespace compat
         glyphs.addLineOfText (font, text, 0.0f, 0.0f);
         return glyphs.getBoundingBox (0, -1, true);
     }
+
+    // JUCE 8: juce::GlyphArrangement::getStringWidth (font, text).
+    inline float stringWidth (const juce::Font& font, const juce::String& text)
+    {
+        return stringBounds (font, text).getWidth();
+    }
 }

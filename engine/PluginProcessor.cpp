@@ -310,10 +310,8 @@ bool Tarnhowl2Processor::hasEditor() const
     return true;
 }
 
-juce::AudioProcessorEditor* Tarnhowl2Processor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+// createEditor is defined with the editor (editor/CreateEditor.cpp): the
+// engine does not include the editor's headers.
 
 int Tarnhowl2Processor::getNumPrograms()
 {

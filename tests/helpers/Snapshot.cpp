@@ -1,5 +1,7 @@
 #include "Snapshot.h"
 
+#include "tools/screenshot/ComponentPicture.h"
+
 #include <cstdlib>
 
 namespace testing_helpers::snapshot
@@ -31,8 +33,7 @@ namespace testing_helpers::snapshot
 
     juce::Image render (juce::Component& component)
     {
-        return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f)
-            .convertedToFormat (juce::Image::ARGB);
+        return tarnhowl::renderComponent (component);
     }
 
     Comparison compare (const juce::Image& actual, const juce::Image& expected, int channelTolerance)
@@ -73,15 +74,7 @@ namespace testing_helpers::snapshot
 
     bool writePng (const juce::Image& image, const juce::File& file)
     {
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-
-        if (! stream.openedOk())
-            return false;
-
-        juce::PNGImageFormat png;
-        return png.writeImageToStream (image, stream);
+        return tarnhowl::writePng (image, file);
     }
 
     ::testing::AssertionResult matchesReference (const juce::Image& actual, const juce::String& name,

@@ -1,0 +1,160 @@
+#include "PresetBarLookAndFeel.h"
+
+#include "JuceCompat.h"
+
+namespace
+{
+    const juce::Colour kButtonFill { 0xff222222 };
+    const juce::Colour kButtonFillOver { 0xff333333 };
+    const juce::Colour kButtonFillDown { 0xff444444 };
+    const juce::Colour kOutline { 0xff555555 };
+    constexpr float kButtonCorner = 3.0f;
+
+    // The gear glyph is drawn larger and a pixel higher to sit level with the words.
+    const juce::String kGearText { juce::CharPointer_UTF8 ("\xe2\x9a\x99") };
+    constexpr float kGearFontHeight = 21.0f;
+    constexpr float kButtonFontHeight = 11.0f;
+
+    const juce::Colour kMenuBackground { 0xff1a1a1a };
+    const juce::Colour kMenuSeparator { 0xff444444 };
+    const juce::Colour kMenuHighlight { 0xff333333 };
+    const juce::Colour kMenuInactiveText { 0xff7a7a7a };
+    const juce::Colour kMenuShortcutText { 0xff8a8a8a };
+    constexpr int kMenuInset = 8;
+    constexpr int kTickBoxWidth = 14;
+    constexpr float kTickThickness = 1.8f;
+    constexpr float kMenuFontHeight = 12.0f;
+    constexpr float kShortcutFontHeight = 11.0f;
+
+    const juce::Colour kTooltipFill { 0xee111111 };
+    constexpr float kTooltipFontHeight = 12.0f;
+    constexpr float kTooltipCorner = 6.0f;
+    constexpr int kTooltipHeight = 24;
+    constexpr int kTooltipPadding = 16;
+    constexpr int kTooltipRise = 30;
+    constexpr int kTooltipMaxLines = 3;
+}
+
+void PresetBarLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                                 bool isMouseOver, bool isDown)
+{
+    const auto width = static_cast<float> (button.getWidth());
+    const auto height = static_cast<float> (button.getHeight());
+
+    g.setColour (isDown ? kButtonFillDown : (isMouseOver ? kButtonFillOver : kButtonFill));
+    g.fillRoundedRectangle (0.0f, 0.0f, width, height, kButtonCorner);
+
+    g.setColour (kOutline);
+    g.drawRoundedRectangle (0.5f, 0.5f, std::max (0.0f, width - 1.0f), std::max (0.0f, height - 1.0f), kButtonCorner,
+                            1.0f);
+}
+
+void PresetBarLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
+{
+    const auto text = button.getButtonText();
+    const bool isGear = text == kGearText;
+
+    g.setColour (juce::Colours::white);
+    g.setFont (compat::plainFont (isGear ? kGearFontHeight : kButtonFontHeight));
+    g.drawText (text, juce::Rectangle<int> (0, isGear ? -1 : 0, button.getWidth(), button.getHeight()),
+                juce::Justification::centred, true);
+}
+
+void PresetBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    g.setColour (kMenuBackground);
+    g.fillRect (0, 0, width, height);
+    g.setColour (kOutline);
+    g.drawRect (0, 0, width, height, 1);
+}
+
+void PresetBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                              bool isActive, bool isHighlighted, bool isTicked, bool,
+                                              const juce::String& text, const juce::String& shortcutKeyText,
+                                              const juce::Drawable*, const juce::Colour*)
+{
+    const int x = area.getX();
+    const int y = area.getY();
+    const int w = area.getWidth();
+    const int h = area.getHeight();
+
+    if (isSeparator)
+    {
+        const int left = x + kMenuInset;
+        const int right = x + w - kMenuInset;
+
+        if (right > left)
+        {
+            g.setColour (kMenuSeparator);
+            g.fillRect (left, y + h / 2, right - left, 1);
+        }
+
+        return;
+    }
+
+    if (isHighlighted)
+    {
+        g.setColour (kMenuHighlight);
+        g.fillRect (area);
+    }
+
+    auto textArea = juce::Rectangle<int> (x + kMenuInset, y, std::max (0, w - 2 * kMenuInset), std::max (0, h));
+
+    if (isTicked)
+    {
+        const auto tick = textArea.removeFromLeft (std::min (kTickBoxWidth, textArea.getWidth())).toFloat();
+
+        juce::Path mark;
+        mark.startNewSubPath (tick.getX() + 2.0f, tick.getY() + tick.getHeight() / 2.0f);
+        mark.lineTo (tick.getX() + 5.0f, tick.getY() + tick.getHeight() - 4.0f);
+        mark.lineTo (tick.getX() + tick.getWidth() - 2.0f, tick.getY() + 4.0f);
+
+        g.setColour (juce::Colours::white);
+        g.strokePath (mark,
+                      juce::PathStrokeType (kTickThickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+
+    g.setColour (isActive ? juce::Colours::white : kMenuInactiveText);
+    g.setFont (compat::plainFont (kMenuFontHeight));
+    g.drawText (text, textArea, juce::Justification::centredLeft, true);
+
+    if (shortcutKeyText.isNotEmpty())
+    {
+        g.setColour (kMenuShortcutText);
+        g.setFont (compat::plainFont (kShortcutFontHeight));
+        g.drawText (shortcutKeyText, juce::Rectangle<int> (x + kMenuInset, y, std::max (0, w - 2 * kMenuInset), h),
+                    juce::Justification::centredRight, true);
+    }
+}
+
+juce::Rectangle<int> PresetBarLookAndFeel::getTooltipBounds (const juce::String& tipText,
+                                                             juce::Point<int> screenPosition,
+                                                             juce::Rectangle<int> parentArea)
+{
+    const int boxWidth =
+        juce::roundToInt (compat::stringWidth (compat::plainFont (kTooltipFontHeight), tipText)) + kTooltipPadding;
+
+    const int x = juce::jlimit (parentArea.getX(), parentArea.getX() + std::max (0, parentArea.getWidth() - boxWidth),
+                                screenPosition.x);
+    const int y =
+        juce::jlimit (parentArea.getY(), parentArea.getY() + std::max (0, parentArea.getHeight() - kTooltipHeight),
+                      screenPosition.y - kTooltipRise);
+
+    return { x, y, std::min (boxWidth, parentArea.getWidth()), std::min (kTooltipHeight, parentArea.getHeight()) };
+}
+
+void PresetBarLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    juce::Path outline;
+    outline.addRoundedRectangle (0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height), kTooltipCorner);
+
+    g.setColour (kTooltipFill);
+    g.fillPath (outline);
+    g.setColour (kOutline);
+    g.strokePath (outline, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+
+    g.setColour (juce::Colours::white);
+    g.setFont (compat::plainFont (kTooltipFontHeight));
+    g.drawFittedText (text, juce::Rectangle<int> (6, 4, width - 12, height - 8), juce::Justification::centred,
+                      kTooltipMaxLines);
+}
