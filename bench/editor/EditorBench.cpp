@@ -1,0 +1,166 @@
+// What opening the editor costs: decoding each picture set one after another
+// (the folder loader), decoding them all serially and on several threads (the
+// editor's loader), constructing the whole editor as a host does, and drawing
+// it at each window size. Counters give the decoded memory.
+//
+// The program sits in a folder laid out like a plug-in bundle with the
+// pictures in its resource folder (cmake/Pictures.cmake), so the editor finds
+// them as inside a plug-in; the picture sets are read from the same place.
+
+#include "editor/ResourceFolder.h"
+#include "editor/Tarnhowl2Editor.h"
+#include "editor/controls/SpriteSheetLoader.h"
+#include "engine/PluginProcessor.h"
+#include "tools/screenshot/ComponentPicture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+    const char* const kFolders[] {
+        "Knob_Drive",        "Knob_Tone",  "Knob_Level", "Selector_DiodeMode", "Selector_Oversampling",
+        "Toggle_BypassMode", "Footswitch", "LED"
+    };
+
+    juce::File pictures()
+    {
+        return resourceFolderFor (juce::AudioProcessor::wrapperType_VST3);
+    }
+
+    double megabytes (const std::vector<juce::Image>& frames)
+    {
+        double bytes = 0.0;
+        for (const auto& frame : frames)
+            bytes += static_cast<double> (frame.getWidth()) * frame.getHeight() * 4.0;
+        return bytes / (1024.0 * 1024.0);
+    }
+
+    void setCounters (benchmark::State& state, double decodedMegabytes, size_t frames)
+    {
+        state.counters["decoded_MB"] = decodedMegabytes;
+        state.counters["frames"] = static_cast<double> (frames);
+    }
+
+    // One picture set through the folder loader, as the editor's specification
+    // has it: one file after another on the calling thread.
+    void DecodePictureSet (benchmark::State& state, const char* folder)
+    {
+        SpriteSheet sheet;
+
+        for (auto _ : state)
+            sheet.loadFromDirectory (pictures().getChildFile (folder));
+
+        setCounters (state, megabytes (sheet.frames), sheet.frames.size());
+    }
+
+    void DecodeBaseplate (benchmark::State& state)
+    {
+        SpriteSheet sheet;
+
+        for (auto _ : state)
+        {
+            sheet.frames.clear();
+            auto image = juce::ImageFileFormat::loadFrom (pictures().getChildFile ("baseplate.png"));
+            if (image.isValid())
+                sheet.frames.push_back (image);
+        }
+
+        setCounters (state, megabytes (sheet.frames), sheet.frames.size());
+    }
+
+    // Every picture of one editor through the editor's loader, on 1 to 8 threads.
+    void DecodeEverything (benchmark::State& state)
+    {
+        const auto threads = static_cast<int> (state.range (0));
+        std::vector<SpriteSheet> sheets (std::size (kFolders) + 1);
+
+        for (auto _ : state)
+        {
+            SpriteSheetLoader loader;
+            loader.addPicture (sheets[0], pictures().getChildFile ("baseplate.png"));
+
+            for (size_t i = 0; i < std::size (kFolders); ++i)
+                loader.addFolder (sheets[i + 1], pictures().getChildFile (kFolders[i]));
+
+            loader.run (threads);
+        }
+
+        double decoded = 0.0;
+        size_t frames = 0;
+        for (const auto& sheet : sheets)
+        {
+            decoded += megabytes (sheet.frames);
+            frames += sheet.frames.size();
+        }
+        setCounters (state, decoded, frames);
+    }
+
+    // The host opening the view: createEditorIfNeeded, timed up to its return
+    // (the window appears at Medium); closing it is not timed.
+    void ConstructEditor (benchmark::State& state)
+    {
+        Tarnhowl2Processor processor;
+        double decoded = 0.0;
+        size_t frames = 0;
+
+        for (auto _ : state)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+
+            state.PauseTiming();
+            auto& e = dynamic_cast<Tarnhowl2Editor&> (*editor);
+            decoded = 0.0;
+            frames = 0;
+            for (const auto* sheet :
+                 { &e.baseplateSheet, &e.knobDriveSheet, &e.knobToneSheet, &e.knobLevelSheet, &e.selectorDiodeModeSheet,
+                   &e.selectorOversamplingSheet, &e.toggleBypassModeSheet, &e.footswitchSheet, &e.ledSheet })
+            {
+                decoded += megabytes (sheet->frames);
+                frames += sheet->frames.size();
+            }
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+            state.ResumeTiming();
+        }
+
+        setCounters (state, decoded, frames);
+        state.counters["threads"] = SpriteSheetLoader::defaultThreadCount();
+    }
+
+    // One full repaint of the editor at a window size.
+    void PaintEditor (benchmark::State& state, int width, int height)
+    {
+        Tarnhowl2Processor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        editor->setSize (width, height);
+
+        for (auto _ : state)
+            benchmark::DoNotOptimize (tarnhowl::renderComponent (*editor));
+
+        processor.editorBeingDeleted (editor.get());
+    }
+}
+
+BENCHMARK_CAPTURE (DecodePictureSet, Knob_Drive, "Knob_Drive")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (DecodePictureSet, Knob_Tone, "Knob_Tone")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (DecodePictureSet, Knob_Level, "Knob_Level")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (DecodePictureSet, Selector_DiodeMode, "Selector_DiodeMode")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (DecodePictureSet, Selector_Oversampling, "Selector_Oversampling")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (DecodePictureSet, Toggle_BypassMode, "Toggle_BypassMode")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (DecodePictureSet, Footswitch, "Footswitch")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (DecodePictureSet, LED, "LED")->Unit (benchmark::kMillisecond);
+BENCHMARK (DecodeBaseplate)->Unit (benchmark::kMillisecond);
+BENCHMARK (DecodeEverything)
+    ->ArgName ("threads")
+    ->Arg (1)
+    ->Arg (2)
+    ->Arg (4)
+    ->Arg (8)
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK (ConstructEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE (PaintEditor, Small, 300, 520)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (PaintEditor, Medium, 450, 780)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (PaintEditor, Large, 600, 1040)->Unit (benchmark::kMillisecond);
