@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Figure.h"
+
+namespace curves
+{
+    // The clipping stage's peak-in to peak-out curves: one panel per diode
+    // voice, one curve per drive setting, measured on the engine.
+    Figure makeVoicesFigure();
+}
