@@ -17,18 +17,22 @@ artefacts="$build/Tarnhowl2_artefacts/Release"
 vst3_dir="$HOME/.vst3"
 lv2_dir="$HOME/.lv2"
 bin_dir="$HOME/.local/bin"
-mkdir -p "$vst3_dir" "$lv2_dir" "$bin_dir"
+share_dir="$HOME/.local/share/Tarnhowl2"
+mkdir -p "$vst3_dir" "$lv2_dir" "$bin_dir" "$share_dir"
 
-rm -rf "$vst3_dir/Tarnhowl 2.vst3" "$lv2_dir/Tarnhowl 2.lv2"
+# The VST3 and LV2 bundles carry the editor's pictures inside them; the
+# Standalone app finds its copy in ../share/Tarnhowl2 beside its bin folder.
+rm -rf "$vst3_dir/Tarnhowl 2.vst3" "$lv2_dir/Tarnhowl 2.lv2" "$share_dir/Tarnhowl2Resources.bundle"
 cp -R "$artefacts/VST3/Tarnhowl 2.vst3" "$vst3_dir/"
 cp -R "$artefacts/LV2/Tarnhowl 2.lv2" "$lv2_dir/"
 cp "$artefacts/Standalone/Tarnhowl 2" "$bin_dir/Tarnhowl 2"
+cp -R "$artefacts/share/Tarnhowl2/Tarnhowl2Resources.bundle" "$share_dir/"
 
 echo
 echo "Installed:"
 echo "  VST3        $vst3_dir/Tarnhowl 2.vst3"
 echo "  LV2         $lv2_dir/Tarnhowl 2.lv2"
-echo "  Standalone  $bin_dir/Tarnhowl 2"
+echo "  Standalone  $bin_dir/Tarnhowl 2 (pictures in $share_dir)"
 echo
 echo "Check them:"
 echo "  lv2info https://kelvara.audio/plugins/tarnhowl2"
