@@ -39,11 +39,22 @@ void SpriteSheetLoader::run (int numThreads)
     std::atomic<size_t> next { 0 };
 
     // Each thread takes the next file still to do, so a slow picture holds up
-    // only its own thread. Every slot is written by exactly one thread.
+    // only its own thread. Every slot is written by exactly one thread. A
+    // decoding that fails in any way skips the picture like one that does not
+    // decode: nothing may escape a worker thread.
     const auto decodeRemaining = [&files, &decoded, &next]
     {
         for (auto i = next.fetch_add (1); i < files.size(); i = next.fetch_add (1))
-            decoded[i] = juce::ImageFileFormat::loadFrom (*files[i]);
+        {
+            try
+            {
+                decoded[i] = juce::ImageFileFormat::loadFrom (*files[i]);
+            }
+            catch (...)
+            {
+                decoded[i] = {};
+            }
+        }
     };
 
     std::vector<std::thread> helpers;
