@@ -102,6 +102,10 @@ namespace
               window (editor)
         {
             fill (panel(), selectedLeft, userCount, expanded);
+
+            // The framework sends no move for a pointer that has not moved
+            // since the last event, even into a new window: start outside.
+            testing_helpers::mouse::move (editor, { -30, -30 });
         }
 
         PresetBrowserPanel& panel() { return editor.panel; }
