@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using testing_helpers::setRaw;
 
@@ -150,5 +151,66 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
         EXPECT_LE (allocations, postAllocations);
         EXPECT_LE (locks, postLocks);
         tarnhowl::pumpMessages (10);
+    }
+}
+
+TEST (RealtimeSafety, BadInputIsHandledWithoutAllocatingOrLocking)
+{
+    if (! testing_helpers::allocationCountingAvailable())
+        GTEST_SKIP() << "sanitizer builds keep their own allocator";
+
+    // A NaN and infinities are taken as silence; the largest float overflows
+    // the circuit, which silences the block and clears the chain's memories.
+    constexpr int block = 512;
+    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max() };
+
+    for (float choice : { 0.0f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (choice);
+        Tarnhowl2Processor processor;
+        setRaw (processor, ParamIDs::oversampling, choice);
+        processor.prepareToPlay (48000.0, block);
+
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+        auto fill = [&] (int blockIndex)
+        {
+            for (int i = 0; i < block; ++i)
+                buffer.setSample (0, i, 0.5f * std::sin (0.05f * static_cast<float> (blockIndex * block + i)));
+            buffer.clear (1, 0, block);
+        };
+
+        for (int b = 0; b < 4; ++b)
+        {
+            fill (b);
+            processor.processBlock (buffer, midi);
+        }
+
+        long allocations = 0, locks = 0;
+        float overflowPeak = -1.0f;
+        for (int b = 0; b < 40; ++b)
+        {
+            // Every other block carries one bad sample, each value in turn.
+            fill (b);
+            const bool hasBad = b % 2 == 0;
+            const float bad = badValues[(b / 2) % 4];
+            if (hasBad)
+                buffer.setSample (0, (b * 37) % block, bad);
+
+            {
+                testing_helpers::ScopedAllocationCount count;
+                processor.processBlock (buffer, midi);
+                allocations += count.allocations();
+                locks += count.locks();
+            }
+
+            if (hasBad && bad == std::numeric_limits<float>::max())
+                overflowPeak = std::max (overflowPeak, buffer.getMagnitude (0, 0, block));
+        }
+
+        EXPECT_EQ (overflowPeak, 0.0f) << "the overflowing blocks were silenced, so the chain was cleared";
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (locks, 0);
     }
 }
