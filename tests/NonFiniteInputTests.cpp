@@ -14,7 +14,9 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 
+using testing_helpers::renderBlocks;
 using testing_helpers::setRaw;
 
 namespace
@@ -85,46 +87,13 @@ namespace
         processor.prepareToPlay (kRate, kBlock);
     }
 
-    // Renders the input block by block through a stereo buffer, calling
-    // beforeBlock (index) ahead of each; returns channel 0 and checks that
-    // channel 1 carries the same.
-    std::vector<float> render (Tarnhowl2Processor& processor, const std::vector<float>& input,
-                               const std::function<void (int)>& beforeBlock = {})
-    {
-        std::vector<float> out (input.size());
-        juce::AudioBuffer<float> buffer (2, kBlock);
-        juce::MidiBuffer midi;
-
-        for (int b = 0; b * kBlock < static_cast<int> (input.size()); ++b)
-        {
-            if (beforeBlock)
-                beforeBlock (b);
-
-            const auto start = static_cast<size_t> (b * kBlock);
-            buffer.copyFrom (0, 0, input.data() + start, kBlock);
-            buffer.clear (1, 0, kBlock);
-            processor.processBlock (buffer, midi);
-
-            for (int i = 0; i < kBlock; ++i)
-                EXPECT_EQ (std::memcmp (buffer.getReadPointer (0) + i, buffer.getReadPointer (1) + i, sizeof (float)),
-                           0)
-                    << "channel 1 differs at " << start + static_cast<size_t> (i);
-
-            std::copy (buffer.getReadPointer (0), buffer.getReadPointer (0) + kBlock,
-                       out.begin() + static_cast<long> (start));
-        }
-
-        return out;
-    }
-
     // Bit for bit, so that a -0 for a 0 counts as a difference too.
-    ::testing::AssertionResult sameBitsFrom (const std::vector<float>& actual, const std::vector<float>& expected,
-                                             size_t from)
+    ::testing::AssertionResult sameBits (const std::vector<float>& actual, const std::vector<float>& expected)
     {
         if (actual.size() != expected.size())
             return ::testing::AssertionFailure() << "lengths " << actual.size() << " and " << expected.size();
 
-        for (size_t i = from; i < actual.size(); ++i)
+        for (size_t i = 0; i < actual.size(); ++i)
             if (std::memcmp (&actual[i], &expected[i], sizeof (float)) != 0)
                 return ::testing::AssertionFailure()
                        << "first difference at sample " << i << ": " << actual[i] << " instead of " << expected[i];
@@ -147,6 +116,31 @@ namespace
         for (int i = 0; i < kBlock; ++i)
             peak = std::max (peak, std::abs (x[static_cast<size_t> (block * kBlock + i)]));
         return peak;
+    }
+
+    // Renders the input in blocks through a stereo buffer: the blocks before
+    // the bad one, then atBadBlock(), then the rest. Returns channel 0, after
+    // checking that channel 1 carries the same.
+    std::vector<float> render (Tarnhowl2Processor& processor, const std::vector<float>& input,
+                               const std::function<void()>& atBadBlock)
+    {
+        const auto split = input.begin() + static_cast<long> (kBadBlockStart);
+        auto out = renderBlocks (processor, { input.begin(), split }, kBlock);
+        atBadBlock();
+        const auto rest = renderBlocks (processor, { split, input.end() }, kBlock);
+
+        out.left.insert (out.left.end(), rest.left.begin(), rest.left.end());
+        out.right.insert (out.right.end(), rest.right.begin(), rest.right.end());
+        EXPECT_TRUE (sameBits (out.right, out.left)) << "channel 1 carries channel 0";
+        return out.left;
+    }
+
+    // The footswitch takes its position for the bad block at its start.
+    std::vector<float> renderWithFootswitch (Tarnhowl2Processor& processor, const std::vector<float>& input,
+                                             Footswitch footswitch)
+    {
+        return render (processor, input,
+                       [&] { setRaw (processor, ParamIDs::bypass, bypassFromBadBlock (footswitch)); });
     }
 }
 
@@ -182,28 +176,21 @@ TEST_P (BadInputSample, CountsAsZeroForTheDryAndTheProcessedPath)
     auto withZero = clean;
     withZero[badIndex] = 0.0f;
 
-    Tarnhowl2Processor bad, zero;
-    std::vector<float> outputs[2];
-    int which = 0;
-
-    for (auto* processor : { &bad, &zero })
+    auto run = [&] (const std::vector<float>& input)
     {
-        prepare (*processor, choice, bypassBefore (footswitch));
-        outputs[which] = render (*processor, which == 0 ? withBad : withZero,
-                                 [&, p = processor] (int b)
-                                 {
-                                     if (b == kBadBlock)
-                                         setRaw (*p, ParamIDs::bypass, bypassFromBadBlock (footswitch));
-                                 });
-        ++which;
-    }
+        Tarnhowl2Processor processor;
+        prepare (processor, choice, bypassBefore (footswitch));
+        return renderWithFootswitch (processor, input, footswitch);
+    };
+    const auto outBad = run (withBad);
+    const auto outZero = run (withZero);
 
-    EXPECT_TRUE (allFinite (outputs[0]));
-    EXPECT_TRUE (sameBitsFrom (outputs[0], outputs[1], 0));
+    EXPECT_TRUE (allFinite (outBad));
+    EXPECT_TRUE (sameBits (outBad, outZero));
 
     // Not two silences compared: the effect (or the dry signal) goes on.
     for (int b = kBadBlock; b < kNumBlocks; ++b)
-        EXPECT_GT (peakOfBlock (outputs[0], b), 0.01f) << "block " << b;
+        EXPECT_GT (peakOfBlock (outBad, b), 0.01f) << "block " << b;
 }
 
 INSTANTIATE_TEST_SUITE_P (ValuesPositionsFootswitchAndFactors, BadInputSample,
@@ -241,12 +228,7 @@ TEST_P (CircuitOverflow, SilencesThatBlockAndTheNextStartsAsAfterAFreshPreparati
 
     Tarnhowl2Processor overflowed;
     prepare (overflowed, choice, bypassBefore (footswitch));
-    const auto out = render (overflowed, input,
-                             [&] (int b)
-                             {
-                                 if (b == kBadBlock)
-                                     setRaw (overflowed, ParamIDs::bypass, bypassFromBadBlock (footswitch));
-                             });
+    const auto out = renderWithFootswitch (overflowed, input, footswitch);
 
     EXPECT_TRUE (allFinite (out));
     EXPECT_EQ (peakOfBlock (out, kBadBlock), 0.0f) << "the block that overflowed is silent";
@@ -257,10 +239,10 @@ TEST_P (CircuitOverflow, SilencesThatBlockAndTheNextStartsAsAfterAFreshPreparati
     const std::vector<float> rest (input.begin() + static_cast<long> (nextStart), input.end());
     Tarnhowl2Processor fresh;
     prepare (fresh, choice, bypassFromBadBlock (footswitch));
-    const auto freshOut = render (fresh, rest);
+    const auto freshOut = renderBlocks (fresh, rest, kBlock).left;
 
     const std::vector<float> outRest (out.begin() + static_cast<long> (nextStart), out.end());
-    EXPECT_TRUE (sameBitsFrom (outRest, freshOut, 0));
+    EXPECT_TRUE (sameBits (outRest, freshOut));
     EXPECT_GT (peakOfBlock (out, kBadBlock + 1), 0.01f);
 }
 
@@ -283,12 +265,7 @@ TEST (CircuitOverflow, AHugeFiniteSampleLeavesEveryBlockAfterTheNextFiniteAndAud
 
             Tarnhowl2Processor processor;
             prepare (processor, choice, bypassBefore (footswitch));
-            const auto out = render (processor, input,
-                                     [&] (int b)
-                                     {
-                                         if (b == kBadBlock)
-                                             setRaw (processor, ParamIDs::bypass, bypassFromBadBlock (footswitch));
-                                     });
+            const auto out = renderWithFootswitch (processor, input, footswitch);
 
             EXPECT_TRUE (allFinite (out));
             for (int b = kBadBlock + 2; b < kNumBlocks; ++b)
@@ -342,46 +319,42 @@ TEST (NaNParameterValue, ActsLikeZeroAndNeverReachesTheCircuit)
             SCOPED_TRACE (juce::String (c.id) + (c.beforePrepare ? " before prepare, " : " while playing, ")
                           + juce::String (2 << choice) + "x");
 
-            Tarnhowl2Processor nan, zero;
-            std::vector<float> outputs[2];
-            int which = 0;
-
-            for (auto* processor : { &nan, &zero })
+            // The output, and the raw value that the processor read.
+            auto run = [&] (float normalised)
             {
-                auto* parameter = processor->apvts.getParameter (c.id);
-                ASSERT_NE (parameter, nullptr);
-                const float normalised = which == 0 ? kNaN : 0.0f;
+                Tarnhowl2Processor processor;
                 auto deliver = [&]
                 {
-                    {
-                        // What a VST3 wrapper does with a host's value after its own range check.
-                        ToleratingRangeAssertions tolerating;
-                        parameter->setValueNotifyingHost (normalised);
-                    }
-                    EXPECT_EQ (std::isnan (processor->apvts.getRawParameterValue (c.id)->load()), which == 0);
+                    // What a VST3 wrapper does with a host's value after its own range check.
+                    ToleratingRangeAssertions tolerating;
+                    processor.apvts.getParameter (c.id)->setValueNotifyingHost (normalised);
                 };
 
-                setRaw (*processor, ParamIDs::level, 0.8f);
-                setRaw (*processor, ParamIDs::oversampling, static_cast<float> (choice));
+                setRaw (processor, ParamIDs::level, 0.8f);
+                setRaw (processor, ParamIDs::oversampling, static_cast<float> (choice));
 
                 if (c.beforePrepare)
                     deliver();
 
-                processor->prepareToPlay (kRate, kBlock);
-                outputs[which] = render (*processor, input,
-                                         [&] (int b)
-                                         {
-                                             if (b == kBadBlock && ! c.beforePrepare)
-                                                 deliver();
-                                         });
-                ++which;
-            }
+                processor.prepareToPlay (kRate, kBlock);
+                auto out = render (processor, input,
+                                   [&]
+                                   {
+                                       if (! c.beforePrepare)
+                                           deliver();
+                                   });
+                return std::make_pair (out, processor.apvts.getRawParameterValue (c.id)->load());
+            };
+            const auto [outNaN, rawNaN] = run (kNaN);
+            const auto [outZero, rawZero] = run (0.0f);
 
-            EXPECT_TRUE (allFinite (outputs[0]));
-            EXPECT_TRUE (sameBitsFrom (outputs[0], outputs[1], 0));
+            EXPECT_TRUE (std::isnan (rawNaN)) << "the NaN reaches the raw value";
+            EXPECT_EQ (rawZero, 0.0f);
+            EXPECT_TRUE (allFinite (outNaN));
+            EXPECT_TRUE (sameBits (outNaN, outZero));
             if (c.audible)
             {
-                EXPECT_GT (peakOfBlock (outputs[0], kNumBlocks - 1), 0.01f);
+                EXPECT_GT (peakOfBlock (outNaN, kNumBlocks - 1), 0.01f);
             }
         }
     }

@@ -159,11 +159,23 @@ TEST (RealtimeSafety, BadInputIsHandledWithoutAllocatingOrLocking)
     if (! testing_helpers::allocationCountingAvailable())
         GTEST_SKIP() << "sanitizer builds keep their own allocator";
 
-    // A NaN and infinities are taken as silence; the largest float overflows
-    // the circuit, which silences the block and clears the chain's memories.
-    constexpr int block = 512;
+    // Every other block carries one bad sample, each value in turn. A NaN
+    // and the infinities are taken as silence; the largest float overflows
+    // the circuit, which silences its block and clears the chain's memories.
+    constexpr int block = 512, numBlocks = 44, numCounted = 40;
     const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max() };
+
+    std::vector<float> input (static_cast<size_t> (block * numBlocks));
+    for (size_t n = 0; n < input.size(); ++n)
+        input[n] = 0.5f * std::sin (0.05f * static_cast<float> (n));
+
+    std::vector<float> badAt (static_cast<size_t> (numBlocks), 0.0f);
+    for (int b = numBlocks - numCounted; b < numBlocks; b += 2)
+    {
+        badAt[static_cast<size_t> (b)] = badValues[(b / 2) % 4];
+        input[static_cast<size_t> (b * block + (b * 37) % block)] = badAt[static_cast<size_t> (b)];
+    }
 
     for (float choice : { 0.0f, 1.0f, 2.0f })
     {
@@ -174,29 +186,19 @@ TEST (RealtimeSafety, BadInputIsHandledWithoutAllocatingOrLocking)
 
         juce::AudioBuffer<float> buffer (2, block);
         juce::MidiBuffer midi;
-        auto fill = [&] (int blockIndex)
-        {
-            for (int i = 0; i < block; ++i)
-                buffer.setSample (0, i, 0.5f * std::sin (0.05f * static_cast<float> (blockIndex * block + i)));
-            buffer.clear (1, 0, block);
-        };
-
-        for (int b = 0; b < 4; ++b)
-        {
-            fill (b);
-            processor.processBlock (buffer, midi);
-        }
-
         long allocations = 0, locks = 0;
         float overflowPeak = -1.0f;
-        for (int b = 0; b < 40; ++b)
+
+        for (int b = 0; b < numBlocks; ++b)
         {
-            // Every other block carries one bad sample, each value in turn.
-            fill (b);
-            const bool hasBad = b % 2 == 0;
-            const float bad = badValues[(b / 2) % 4];
-            if (hasBad)
-                buffer.setSample (0, (b * 37) % block, bad);
+            buffer.copyFrom (0, 0, input.data() + b * block, block);
+            buffer.clear (1, 0, block);
+
+            if (b < numBlocks - numCounted)
+            {
+                processor.processBlock (buffer, midi);
+                continue;
+            }
 
             {
                 testing_helpers::ScopedAllocationCount count;
@@ -205,7 +207,7 @@ TEST (RealtimeSafety, BadInputIsHandledWithoutAllocatingOrLocking)
                 locks += count.locks();
             }
 
-            if (hasBad && bad == std::numeric_limits<float>::max())
+            if (badAt[static_cast<size_t> (b)] == std::numeric_limits<float>::max())
                 overflowPeak = std::max (overflowPeak, buffer.getMagnitude (0, 0, block));
         }
 
