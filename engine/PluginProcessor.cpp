@@ -7,6 +7,8 @@
 #include "dsp/OutputStage.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -18,14 +20,23 @@ namespace
     constexpr double kLevelRampSeconds = 0.05;
     constexpr double kToneRampSeconds = 0.05;
 
+    // A host can hand over a NaN: the framework's range limits let it through
+    // to the raw value. It counts as 0, as text that is not a number does in
+    // a preset, and never reaches the circuit.
+    float rawValue (const std::atomic<float>& raw) noexcept
+    {
+        const float value = raw.load();
+        return std::isnan (value) ? 0.0f : value;
+    }
+
     int choiceIndex (const std::atomic<float>& raw) noexcept
     {
-        return static_cast<int> (raw.load());
+        return static_cast<int> (rawValue (raw));
     }
 
     bool isOn (const std::atomic<float>& raw) noexcept
     {
-        return raw.load() > 0.5f;
+        return rawValue (raw) > 0.5f;
     }
 
     float unitClamped (float value) noexcept
@@ -36,6 +47,31 @@ namespace
     int rampSteps (double seconds, double rate) noexcept
     {
         return static_cast<int> (std::floor (seconds * rate));
+    }
+
+    // Infinities and NaNs are the floats whose exponent bits are all set.
+    // Tested on the bits, so that the loop vectorises: a block costs a couple
+    // of instructions per sample.
+    bool allFinite (const float* samples, int numSamples) noexcept
+    {
+        constexpr std::uint32_t kExponentBits = 0x7f800000u;
+        std::uint32_t nonFinite = 0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, samples + i, sizeof (bits));
+            nonFinite |= static_cast<std::uint32_t> ((bits & kExponentBits) == kExponentBits);
+        }
+
+        return nonFinite == 0;
+    }
+
+    void replaceNonFiniteWithZero (float* samples, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
     }
 }
 
@@ -77,9 +113,9 @@ void Tarnhowl2Processor::prepareToPlay (double sampleRate, int maximumExpectedSa
     hostSampleRate = sampleRate;
     maxBlockSize = maximumExpectedSamplesPerBlock;
 
-    const float drive = parameters.drive->load();
-    const float tone = parameters.tone->load();
-    const float level = parameters.level->load();
+    const float drive = rawValue (*parameters.drive);
+    const float tone = rawValue (*parameters.tone);
+    const float level = rawValue (*parameters.level);
 
     levelGain.setCurrentAndTargetValue (level);
     toneSmoothed.setTargetValue (unitClamped (tone));
@@ -171,6 +207,11 @@ void Tarnhowl2Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (buffer.getNumChannels() == 0)
         return;
 
+    // One bad sample from the host must not poison the filters' memories:
+    // it enters the dry and the processed path alike as silence.
+    if (! buffer.hasBeenCleared() && ! allFinite (buffer.getReadPointer (0), numSamples))
+        replaceNonFiniteWithZero (buffer.getWritePointer (0), numSamples);
+
     if (! prepared)
     {
         copyChannelZeroToOthers (buffer, numSamples);
@@ -236,9 +277,9 @@ void Tarnhowl2Processor::processChain (juce::AudioBuffer<float>& buffer) noexcep
         clippingStage->setDiodeMode (diodeMode);
     }
 
-    clippingStage->setDrive (parameters.drive->load());
-    levelGain.setTargetValue (parameters.level->load());
-    toneSmoothed.setTargetValue (unitClamped (parameters.tone->load()));
+    clippingStage->setDrive (rawValue (*parameters.drive));
+    levelGain.setTargetValue (rawValue (*parameters.level));
+    toneSmoothed.setTargetValue (unitClamped (rawValue (*parameters.tone)));
 
     if (n == 0)
         return;
@@ -279,7 +320,32 @@ void Tarnhowl2Processor::processChain (juce::AudioBuffer<float>& buffer) noexcep
         out[i] = b * out[i] + (1.0f - b) * dry[i];
     }
 
+    // A finite input can still overflow the circuit (a huge sample, say).
+    // Checked once per block: what would stick in a memory is silenced
+    // here, and the chain starts the next block clean.
+    if (! (clippingStage->hasFiniteState() && toneControl.hasFiniteState() && outputStage->hasFiniteState()
+           && allFinite (out, n)))
+    {
+        juce::FloatVectorOperations::clear (out, n);
+        resetChainState();
+    }
+
     copyChannelZeroToOthers (buffer, n);
+}
+
+void Tarnhowl2Processor::resetChainState() noexcept
+{
+    // What prepareToPlay would leave with the settings of this block, reached
+    // without allocating: the memories cleared, every ramp at its end, the
+    // tone coefficients for the tone in force.
+    levelGain.setCurrentAndTargetValue (levelGain.getTargetValue());
+    toneSmoothed.setCurrentAndTargetValue (toneSmoothed.getTargetValue());
+    toneControl.setTone (toneSmoothed.getCurrentValue());
+    toneControl.reset();
+    clippingStage->reset();
+    outputStage->reset();
+    oversamplers[static_cast<size_t> (currentOversamplingIndex)]->reset();
+    bypassGain.setCurrentAndTargetValue (bypassGain.getTargetValue());
 }
 
 void Tarnhowl2Processor::copyChannelZeroToOthers (juce::AudioBuffer<float>& buffer, int numSamples) noexcept

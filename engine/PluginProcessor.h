@@ -57,6 +57,7 @@ private:
     void handleAsyncUpdate() override;
     void applyOversamplingFactor (int index);
     void processChain (juce::AudioBuffer<float>& buffer) noexcept;
+    void resetChainState() noexcept;
     int bypassRampSteps (int bypassMode) const noexcept;
     static void copyChannelZeroToOthers (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 using testing_helpers::renderBlocks;
 using testing_helpers::setRaw;
@@ -478,30 +477,5 @@ TEST (ProcessingChain, ABlockBeforePrepareOrAfterReleasePassesTheInputThrough)
 #if JUCE_DEBUG
         EXPECT_GE (assertions.count, 1);
 #endif
-    }
-}
-
-TEST (ProcessingChain, ANonFiniteInputSampleIsClearedByTheNextPreparation)
-{
-    // The circuit's filters and the oversampler keep a NaN or an infinity in
-    // their state: every later sample of the processed path is NaN until the
-    // host prepares the processor again.
-    for (float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
-    {
-        SCOPED_TRACE (bad);
-        constexpr int block = 256;
-        auto input = pluck (48000.0, block * 4);
-        input[10] = bad;
-
-        Tarnhowl2Processor processor;
-        processor.prepareToPlay (48000.0, block);
-        const auto poisoned = renderBlocks (processor, input, block).left;
-        EXPECT_TRUE (std::isnan (poisoned.back())) << "the processed path stays non-finite";
-
-        processor.prepareToPlay (48000.0, block);
-        const auto clean = pluck (48000.0, block * 4);
-        Tarnhowl2Processor fresh;
-        fresh.prepareToPlay (48000.0, block);
-        EXPECT_EQ (renderBlocks (processor, clean, block).left, renderBlocks (fresh, clean, block).left);
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using testing_helpers::setRaw;
 
@@ -150,5 +151,68 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
         EXPECT_LE (allocations, postAllocations);
         EXPECT_LE (locks, postLocks);
         tarnhowl::pumpMessages (10);
+    }
+}
+
+TEST (RealtimeSafety, BadInputIsHandledWithoutAllocatingOrLocking)
+{
+    if (! testing_helpers::allocationCountingAvailable())
+        GTEST_SKIP() << "sanitizer builds keep their own allocator";
+
+    // Every other block carries one bad sample, each value in turn. A NaN
+    // and the infinities are taken as silence; the largest float overflows
+    // the circuit, which silences its block and clears the chain's memories.
+    constexpr int block = 512, numBlocks = 44, numCounted = 40;
+    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max() };
+
+    std::vector<float> input (static_cast<size_t> (block * numBlocks));
+    for (size_t n = 0; n < input.size(); ++n)
+        input[n] = 0.5f * std::sin (0.05f * static_cast<float> (n));
+
+    std::vector<float> badAt (static_cast<size_t> (numBlocks), 0.0f);
+    for (int b = numBlocks - numCounted; b < numBlocks; b += 2)
+    {
+        badAt[static_cast<size_t> (b)] = badValues[(b / 2) % 4];
+        input[static_cast<size_t> (b * block + (b * 37) % block)] = badAt[static_cast<size_t> (b)];
+    }
+
+    for (float choice : { 0.0f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (choice);
+        Tarnhowl2Processor processor;
+        setRaw (processor, ParamIDs::oversampling, choice);
+        processor.prepareToPlay (48000.0, block);
+
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::MidiBuffer midi;
+        long allocations = 0, locks = 0;
+        float overflowPeak = -1.0f;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            buffer.copyFrom (0, 0, input.data() + b * block, block);
+            buffer.clear (1, 0, block);
+
+            if (b < numBlocks - numCounted)
+            {
+                processor.processBlock (buffer, midi);
+                continue;
+            }
+
+            {
+                testing_helpers::ScopedAllocationCount count;
+                processor.processBlock (buffer, midi);
+                allocations += count.allocations();
+                locks += count.locks();
+            }
+
+            if (badAt[static_cast<size_t> (b)] == std::numeric_limits<float>::max())
+                overflowPeak = std::max (overflowPeak, buffer.getMagnitude (0, 0, block));
+        }
+
+        EXPECT_EQ (overflowPeak, 0.0f) << "the overflowing blocks were silenced, so the chain was cleared";
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (locks, 0);
     }
 }

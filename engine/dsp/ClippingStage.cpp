@@ -128,6 +128,22 @@ void ClippingStage::applyDrive (float d) noexcept
         diodes.updateImpedances();
 }
 
+void ClippingStage::reset() noexcept
+{
+    // Only these memories carry one sample into the next: every wave of the
+    // tree is computed afresh from them and the input. A warm-up on silence
+    // leaves them at exactly 0, and Rf follows the drive on the next sample.
+    inputHighPass.z = 0.0f;
+    legFilter.z = 0.0f;
+    Cf.reset();
+    driveSmoothed.setCurrentAndTargetValue (lastDrive);
+}
+
+bool ClippingStage::hasFiniteState() const noexcept
+{
+    return std::isfinite (inputHighPass.z) && std::isfinite (legFilter.z) && std::isfinite (Cf.getState());
+}
+
 float ClippingStage::processSample (float x) noexcept
 {
     const float u = inputHighPass.process (x);

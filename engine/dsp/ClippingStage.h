@@ -22,6 +22,11 @@ public:
     void setDrive (float drive);
     float processSample (float x) noexcept;
 
+    // Back to the state that prepare() leaves (the memories cleared, the drive
+    // ramp at its end), without the warm-up and without allocating.
+    void reset() noexcept;
+    bool hasFiniteState() const noexcept;
+
     // For tests and diagnostics.
     float getFeedbackResistance() const noexcept { return Rf.getResistanceValue(); }
     float getNetworkResistance() const noexcept { return P2.wdf.R; }

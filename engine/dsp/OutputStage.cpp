@@ -1,5 +1,7 @@
 #include "OutputStage.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr float kOutputFarads = 1.0e-7f; // 0.1 uF
@@ -12,6 +14,17 @@ void OutputStage::prepare (double sampleRate)
 {
     Cout.prepare (static_cast<float> (sampleRate));
     Vs.updateImpedances();
+}
+
+void OutputStage::reset() noexcept
+{
+    // The capacitor is the stage's only memory; the waves follow from it.
+    Cout.reset();
+}
+
+bool OutputStage::hasFiniteState() const noexcept
+{
+    return std::isfinite (Cout.getState());
 }
 
 float OutputStage::processSample (float x, float g) noexcept

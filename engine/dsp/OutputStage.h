@@ -17,6 +17,10 @@ public:
     void prepare (double sampleRate);
     float processSample (float x, float g) noexcept;
 
+    // Back to the state that prepare() leaves, without allocating.
+    void reset() noexcept;
+    bool hasFiniteState() const noexcept;
+
     // For tests and diagnostics.
     float getSeriesResistance() const noexcept { return S1.wdf.R; }
 

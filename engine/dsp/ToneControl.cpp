@@ -58,6 +58,15 @@ void ToneControl::reset()
     std::fill (z2.begin(), z2.end(), 0.0);
 }
 
+bool ToneControl::hasFiniteState() const noexcept
+{
+    for (size_t k = 0; k < z1.size(); ++k)
+        if (! (std::isfinite (z1[k]) && std::isfinite (z2[k])))
+            return false;
+
+    return true;
+}
+
 void ToneControl::process (float* const* channels, int numChannels, int numSamples) noexcept
 {
     const auto c = std::min (static_cast<size_t> (std::max (numChannels, 0)), z1.size());

@@ -13,6 +13,7 @@ public:
     void prepare (double newSampleRate);
     void setTone (float tone);
     void reset();
+    bool hasFiniteState() const noexcept;
     void process (float* const* channels, int numChannels, int numSamples) noexcept;
 
     double getSampleRate() const noexcept { return sampleRate; }

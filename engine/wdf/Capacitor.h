@@ -39,6 +39,11 @@ namespace tarnhowl::wdf
 
         T getCapacitanceValue() const noexcept { return C; }
 
+        // The memory that carries one sample into the next: clearing it gives
+        // the state that prepare() leaves, without touching the impedance.
+        void reset() noexcept { z = static_cast<T> (0); }
+        T getState() const noexcept { return z; }
+
         void updateImpedances() noexcept {}
 
         T reflected() noexcept

@@ -1,0 +1,440 @@
+#include "PresetBrowserPanel.h"
+
+#include "editor/JuceCompat.h"
+
+#include <algorithm>
+
+namespace
+{
+    // The card is at most 380 x 360 and keeps 10 pixels clear of a smaller
+    // panel's edges.
+    constexpr int kCardMaxWidth = 400;
+    constexpr int kCardMaxHeight = 380;
+    constexpr int kCardMargin = 20;
+
+    constexpr int kHeaderHeight = 32;
+    constexpr int kCloseSize = 32;
+    constexpr int kRowHeight = 26;
+    constexpr int kLeftColumnWidth = 130;
+
+    // The right column starts one pixel after the divider, which belongs to
+    // neither column.
+    constexpr int kRightColumnOffset = kLeftColumnWidth + 1;
+
+    constexpr float kWheelStep = 50.0f;
+    constexpr int kMinimumThumbHeight = 20;
+    constexpr int kThumbWidth = 3;
+    constexpr int kThumbRightInset = 4;
+    constexpr int kAccentWidth = 2;
+
+    constexpr juce::uint32 kDimColour = 0x88000000;
+    constexpr juce::uint32 kCardColour = 0xff0d0d0d;
+    constexpr juce::uint32 kHeaderColour = 0xff1a1a1a;
+    constexpr juce::uint32 kHeaderLineColour = 0xff404040;
+    constexpr juce::uint32 kTitleColour = 0xffc0c0c0;
+    constexpr juce::uint32 kCloseColour = 0xffa0a0a0;
+    constexpr juce::uint32 kDividerColour = 0xff303030;
+    constexpr juce::uint32 kSelectedColour = 0xff1a1a2a;
+    constexpr juce::uint32 kAccentColour = 0xffc0c0c0;
+    constexpr juce::uint32 kHoverColour = 0xff222222;
+    constexpr juce::uint32 kTopLevelRowColour = 0xff1c1c1c;
+    constexpr juce::uint32 kArrowColour = 0xff808080;
+    constexpr juce::uint32 kSelectedTextColour = 0xffe0e0e0;
+    constexpr juce::uint32 kIndentedTextColour = 0xff909090;
+    constexpr juce::uint32 kTopLevelTextColour = 0xffa0a0a0;
+    constexpr juce::uint32 kLeftSeparatorColour = 0xff1e1e1e;
+    constexpr juce::uint32 kPresetTextColour = 0xffc0c0c0;
+    constexpr juce::uint32 kRightSeparatorColour = 0xff1a1a1a;
+    constexpr juce::uint32 kThumbColour = 0x50808080;
+    constexpr juce::uint32 kOutlineColour = 0xff707070;
+
+    constexpr juce::juce_wchar kCloseSymbol = 0x00d7; // ×
+    constexpr juce::juce_wchar kExpandedSymbol = 0x25bc; // ▼
+    constexpr juce::juce_wchar kCollapsedSymbol = 0x25b6; // ▶
+
+    // Where everything lies for a panel of the given size, in whole pixels.
+    struct Card
+    {
+        Card (int width, int height)
+            : w (std::min (width, kCardMaxWidth) - kCardMargin),
+              h (std::min (height, kCardMaxHeight) - kCardMargin),
+              x ((width - w) / 2),
+              y ((height - h) / 2)
+        {
+        }
+
+        int listTop() const { return y + kHeaderHeight; }
+        int viewHeight() const { return h - kHeaderHeight; }
+        int rightColumnX() const { return x + kRightColumnOffset; }
+
+        bool contains (juce::Point<int> p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+
+        bool inCloseSquare (juce::Point<int> p) const
+        {
+            return p.x >= x + w - kCloseSize && p.x < x + w && p.y >= y && p.y < y + kCloseSize;
+        }
+
+        bool inListBand (int py) const { return py >= listTop() && py < y + h; }
+        bool inLeftColumn (juce::Point<int> p) const
+        {
+            return p.x >= x && p.x < x + kLeftColumnWidth && inListBand (p.y);
+        }
+        bool inRightColumn (juce::Point<int> p) const
+        {
+            return p.x >= rightColumnX() && p.x < x + w && inListBand (p.y);
+        }
+
+        int w, h, x, y;
+    };
+
+    int sizeOf (const std::vector<PresetBrowserPanel::LeftRow>& rows)
+    {
+        return static_cast<int> (rows.size());
+    }
+
+    int sizeOf (const std::vector<PresetBrowserPanel::RightItem>& items)
+    {
+        return static_cast<int> (items.size());
+    }
+
+    int maxScroll (const Card& card, int itemCount)
+    {
+        return std::max (kRowHeight * itemCount - card.viewHeight(), 0);
+    }
+
+    // The row of the left column under a point, or -1.
+    int leftRowAt (const Card& card, juce::Point<int> p, int rowCount)
+    {
+        if (! card.inLeftColumn (p))
+            return -1;
+
+        const int row = (p.y - card.listTop()) / kRowHeight;
+        return row < rowCount ? row : -1;
+    }
+
+    // The item of the right column under a point, with the list scrolled by
+    // the offset, or -1.
+    int rightItemAt (const Card& card, juce::Point<int> p, int scrollOffset, int itemCount)
+    {
+        if (! card.inRightColumn (p))
+            return -1;
+
+        const int item = (p.y - card.listTop() + scrollOffset) / kRowHeight;
+        return item < itemCount ? item : -1;
+    }
+
+    const char* voiceOfRow (int rowId)
+    {
+        switch (rowId)
+        {
+            case PresetBrowserPanel::vintageRowId:
+                return "Vintage";
+            case PresetBrowserPanel::modernRowId:
+                return "Modern";
+            case PresetBrowserPanel::openRowId:
+                return "Open";
+            default:
+                return nullptr;
+        }
+    }
+}
+
+PresetBrowserPanel::PresetBrowserPanel() = default;
+
+PresetBrowserPanel::~PresetBrowserPanel() = default;
+
+void PresetBrowserPanel::mouseMove (const juce::MouseEvent& event)
+{
+    const Card card (getWidth(), getHeight());
+    const auto p = event.getPosition();
+    const int newHoverLeft = leftRowAt (card, p, sizeOf (leftRows));
+    const int newHoverRight = rightItemAt (card, p, scrollOffset, sizeOf (rightItems));
+
+    if (newHoverLeft != hoverLeft || newHoverRight != hoverRight)
+    {
+        hoverLeft = newHoverLeft;
+        hoverRight = newHoverRight;
+        repaint();
+    }
+}
+
+void PresetBrowserPanel::mouseExit (const juce::MouseEvent&)
+{
+    hoverLeft = -1;
+    hoverRight = -1;
+    repaint();
+}
+
+void PresetBrowserPanel::mouseDown (const juce::MouseEvent& event)
+{
+    const Card card (getWidth(), getHeight());
+    const auto p = event.getPosition();
+
+    if (! card.contains (p) || card.inCloseSquare (p))
+    {
+        if (onClose)
+            onClose();
+
+        return;
+    }
+
+    if (const int row = leftRowAt (card, p, sizeOf (leftRows)); row >= 0)
+    {
+        const auto rowId = leftRows[static_cast<size_t> (row)].id;
+
+        if (rowId == factoryRowId)
+        {
+            const bool collapsing = factoryExpanded;
+            factoryExpanded = ! factoryExpanded;
+
+            // A hidden voice row cannot stay selected; USER is not affected
+            // by the FACTORY row folding.
+            if (collapsing && selectedLeft != userRowId)
+                selectedLeft = factoryRowId;
+
+            rebuildLeftRows();
+        }
+        else
+        {
+            selectedLeft = rowId;
+        }
+
+        rebuildRightItems();
+        hoverLeft = -1;
+        hoverRight = -1;
+        repaint();
+        return;
+    }
+
+    if (const int item = rightItemAt (card, p, scrollOffset, sizeOf (rightItems)); item >= 0)
+    {
+        // A copy: the callback may rebuild the list.
+        const auto chosen = rightItems[static_cast<size_t> (item)];
+        currentIsFactory = chosen.isFactory;
+        currentIndex = chosen.index;
+        repaint();
+
+        if (onPresetChosen)
+            onPresetChosen (chosen.isFactory, chosen.index);
+    }
+
+    // Anywhere else on the card (the header, the divider, below the last
+    // row) a press does nothing.
+}
+
+void PresetBrowserPanel::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    const Card card (getWidth(), getHeight());
+
+    if (! card.inRightColumn (event.getPosition()))
+        return;
+
+    // Nearest whole pixel, halves to even.
+    const int step = juce::roundToInt (wheel.deltaY * kWheelStep);
+    const int newOffset = scrollOffset - step;
+    scrollOffset = newOffset < 0 ? 0 : std::min (newOffset, maxScroll (card, sizeOf (rightItems)));
+    repaint();
+}
+
+void PresetBrowserPanel::paint (juce::Graphics& g)
+{
+    const Card card (getWidth(), getHeight());
+    const int cx = card.x;
+    const int cy = card.y;
+    const int cw = card.w;
+    const int ch = card.h;
+    const int listTop = card.listTop();
+
+    g.fillAll (juce::Colour (kDimColour));
+
+    g.setColour (juce::Colour (kCardColour));
+    g.fillRect (cx, cy, cw, ch);
+
+    g.setColour (juce::Colour (kHeaderColour));
+    g.fillRect (cx, cy, cw, kHeaderHeight);
+
+    g.setColour (juce::Colour (kHeaderLineColour));
+    g.drawLine (static_cast<float> (cx), static_cast<float> (listTop), static_cast<float> (cx + cw),
+                static_cast<float> (listTop), 1.0f);
+
+    g.setColour (juce::Colour (kTitleColour));
+    g.setFont (compat::boldFont (13.0f));
+    g.drawFittedText ("PRESETS", cx, cy, cw, kHeaderHeight, juce::Justification::centred, 1);
+
+    g.setColour (juce::Colour (kCloseColour));
+    g.setFont (compat::plainFont (14.0f));
+    g.drawFittedText (juce::String::charToString (kCloseSymbol), cx + cw - kCloseSize, cy, kCloseSize, kCloseSize,
+                      juce::Justification::centred, 1);
+
+    const auto dividerX = static_cast<float> (cx + kLeftColumnWidth);
+    g.setColour (juce::Colour (kDividerColour));
+    g.drawLine (dividerX, static_cast<float> (listTop), dividerX, static_cast<float> (cy + ch), 1.0f);
+
+    {
+        juce::Graphics::ScopedSaveState leftColumnState (g);
+        g.reduceClipRegion (cx, listTop, kLeftColumnWidth, ch - kHeaderHeight);
+
+        for (int i = 0; i < sizeOf (leftRows); ++i)
+        {
+            const auto& row = leftRows[static_cast<size_t> (i)];
+            const int y = listTop + kRowHeight * i;
+            const bool selected = row.id == selectedLeft;
+            const bool isFactoryRow = row.id == factoryRowId;
+
+            if (selected)
+            {
+                g.setColour (juce::Colour (kSelectedColour));
+                g.fillRect (cx, y, kLeftColumnWidth, kRowHeight);
+                g.setColour (juce::Colour (kAccentColour));
+                g.fillRect (cx, y, kAccentWidth, kRowHeight);
+            }
+            else if (i == hoverLeft)
+            {
+                g.setColour (juce::Colour (kHoverColour));
+                g.fillRect (cx, y, kLeftColumnWidth, kRowHeight);
+            }
+            else if (! row.indented)
+            {
+                g.setColour (juce::Colour (kTopLevelRowColour));
+                g.fillRect (cx, y, kLeftColumnWidth, kRowHeight);
+            }
+
+            if (isFactoryRow)
+            {
+                g.setColour (juce::Colour (kArrowColour));
+                g.setFont (compat::plainFont (9.0f));
+                g.drawFittedText (juce::String::charToString (factoryExpanded ? kExpandedSymbol : kCollapsedSymbol),
+                                  cx + 6, y, 14, kRowHeight, juce::Justification::centredLeft, 1);
+            }
+
+            const int inset = isFactoryRow ? 22 : (row.indented ? 26 : 10);
+            g.setColour (juce::Colour (selected ? kSelectedTextColour
+                                                : (row.indented ? kIndentedTextColour : kTopLevelTextColour)));
+            g.setFont (compat::plainFont (row.indented ? 11.0f : 11.5f));
+            g.drawFittedText (row.label, cx + inset, y, 126 - inset, kRowHeight, juce::Justification::centredLeft, 1);
+
+            const auto separatorY = static_cast<float> (y + kRowHeight);
+            g.setColour (juce::Colour (kLeftSeparatorColour));
+            g.drawLine (static_cast<float> (cx), separatorY, static_cast<float> (cx + kLeftColumnWidth), separatorY,
+                        0.5f);
+        }
+    }
+
+    {
+        juce::Graphics::ScopedSaveState rightColumnState (g);
+        const int rx = card.rightColumnX();
+        const int rw = cw - kRightColumnOffset;
+        g.reduceClipRegion (rx, listTop, rw, ch - kHeaderHeight);
+
+        for (int i = 0; i < sizeOf (rightItems); ++i)
+        {
+            const int y = listTop + kRowHeight * i - scrollOffset;
+
+            // Rows scrolled out of the view are not drawn.
+            if (y + kRowHeight <= listTop || y >= cy + ch)
+                continue;
+
+            const auto& item = rightItems[static_cast<size_t> (i)];
+            const bool marked = item.isFactory == currentIsFactory && item.index == currentIndex;
+
+            if (marked)
+            {
+                g.setColour (juce::Colour (kSelectedColour));
+                g.fillRect (rx, y, rw, kRowHeight);
+                g.setColour (juce::Colour (kAccentColour));
+                g.fillRect (rx, y, kAccentWidth, kRowHeight);
+            }
+            else if (i == hoverRight)
+            {
+                g.setColour (juce::Colour (kHoverColour));
+                g.fillRect (rx, y, rw, kRowHeight);
+            }
+
+            g.setColour (juce::Colour (marked ? kSelectedTextColour : kPresetTextColour));
+            g.setFont (compat::plainFont (12.0f));
+            g.drawFittedText (item.label, cx + 141, y, cw - 145, kRowHeight, juce::Justification::centredLeft, 1);
+
+            const auto separatorY = static_cast<float> (y + kRowHeight);
+            g.setColour (juce::Colour (kRightSeparatorColour));
+            g.drawLine (static_cast<float> (rx), separatorY, static_cast<float> (cx + cw), separatorY, 0.5f);
+        }
+
+        const int itemCount = sizeOf (rightItems);
+        const int m = maxScroll (card, itemCount);
+
+        // With no items there is nothing to scroll, only a panel too short
+        // for its header; the thumb would divide by zero.
+        if (m > 0 && itemCount > 0)
+        {
+            const auto vh = static_cast<float> (card.viewHeight());
+            const auto thumbHeight = std::max (
+                kMinimumThumbHeight, juce::roundToInt (vh / static_cast<float> (kRowHeight * itemCount) * vh));
+            const auto thumbOffset = juce::roundToInt (static_cast<float> (card.viewHeight() - thumbHeight)
+                                                       * (static_cast<float> (scrollOffset) / static_cast<float> (m)));
+
+            g.setColour (juce::Colour (kThumbColour));
+            g.fillRect (cx + cw - kThumbRightInset, listTop + thumbOffset, kThumbWidth, thumbHeight);
+        }
+    }
+
+    g.setColour (juce::Colour (kOutlineColour));
+    g.drawRect (juce::Rectangle<float> (static_cast<float> (cx) + 0.5f, static_cast<float> (cy) + 0.5f,
+                                        static_cast<float> (std::max (0, cw - 1)),
+                                        static_cast<float> (std::max (0, ch - 1))),
+                1.0f);
+}
+
+bool PresetBrowserPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        if (onClose)
+            onClose();
+
+        return true;
+    }
+
+    return false;
+}
+
+void PresetBrowserPanel::rebuildLeftRows()
+{
+    leftRows.clear();
+    leftRows.push_back ({ factoryRowId, "FACTORY", false });
+
+    if (factoryExpanded)
+    {
+        leftRows.push_back ({ vintageRowId, "Vintage", true });
+        leftRows.push_back ({ modernRowId, "Modern", true });
+        leftRows.push_back ({ openRowId, "Open", true });
+    }
+
+    leftRows.push_back ({ userRowId, "USER", false });
+}
+
+void PresetBrowserPanel::rebuildRightItems()
+{
+    rightItems.clear();
+    scrollOffset = 0;
+
+    if (selectedLeft == userRowId)
+    {
+        for (size_t i = 0; i < userPresets.size(); ++i)
+            rightItems.push_back ({ false, static_cast<int> (i), userPresets[i].name });
+
+        return;
+    }
+
+    if (const auto* voice = voiceOfRow (selectedLeft))
+    {
+        for (size_t i = 0; i < factoryPresets.size(); ++i)
+            if (factoryPresets[i].category == voice)
+                rightItems.push_back ({ true, static_cast<int> (i), factoryPresets[i].name });
+
+        return;
+    }
+
+    for (size_t i = 0; i < factoryPresets.size(); ++i)
+        rightItems.push_back (
+            { true, static_cast<int> (i), factoryPresets[i].category + " " + factoryPresets[i].name });
+}
