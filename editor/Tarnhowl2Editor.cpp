@@ -72,6 +72,12 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
         addAndMakeVisible (button);
     }
 
+    addAndMakeVisible (presetLabel);
+
+    presetBrowser.setWantsKeyboardFocus (true);
+    presetBrowser.onClose = [this] { presetBrowser.setVisible (false); };
+    addChildComponent (presetBrowser);
+
     auto& state = processorRef.apvts;
     using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     driveAttachment = std::make_unique<Attachment> (state, ParamIDs::drive, driveKnob);
@@ -154,7 +160,8 @@ void Tarnhowl2Editor::wireSelectorsAndToggles()
 
 void Tarnhowl2Editor::wirePresetBar()
 {
-    // The gear menu and the preset commands are assigned here.
+    // The gear menu and the preset commands (with the label's click and the
+    // browser's pick) are assigned here.
 }
 
 void Tarnhowl2Editor::showBypassOnLed()
@@ -165,8 +172,13 @@ void Tarnhowl2Editor::showBypassOnLed()
 
 void Tarnhowl2Editor::updatePresetDisplay()
 {
-    const auto& presets = processorRef.presetManager;
-    deletePresetButton.setEnabled (presets.currentPreset >= presets.numFactoryPresets);
+    const auto& manager = processorRef.presetManager;
+    const int current = manager.currentPreset;
+    const bool listed = current >= 0 && static_cast<size_t> (current) < manager.presets.size();
+
+    presetLabel.setText (listed ? manager.presets[static_cast<size_t> (current)].name : juce::String ("--"));
+    presetLabel.setDirty (presetDirty.load());
+    deletePresetButton.setEnabled (current >= manager.numFactoryPresets);
 }
 
 void Tarnhowl2Editor::parameterChanged (const juce::String& parameterID, float newValue)
@@ -205,7 +217,8 @@ void Tarnhowl2Editor::applyParameterChange (const juce::String& parameterID, flo
 
     // Bypassing is playing the pedal, not changing the preset.
     if (! suppressed && parameterID != ParamIDs::bypass)
-        presetDirty.exchange (true);
+        if (! presetDirty.exchange (true))
+            presetLabel.setDirty (true);
 }
 
 void Tarnhowl2Editor::paint (juce::Graphics& g)
@@ -267,4 +280,13 @@ void Tarnhowl2Editor::resizedBody (int width, int height)
     savePresetButton.setBounds (bar.save);
     prevPresetButton.setBounds (bar.previous);
     nextPresetButton.setBounds (bar.next);
+    presetLabel.setBounds (bar.label);
+    presetLabel.setFont (compat::plainFont (bar.labelFontHeight));
+
+    // A shown overlay always covers the whole window; a hidden one is sized
+    // when it is shown.
+    for (auto* overlay : std::initializer_list<juce::Component*> { &presetBrowser })
+        if (overlay->isVisible())
+            if (auto* parent = overlay->getParentComponent())
+                overlay->setBounds (0, 0, parent->getWidth(), parent->getHeight());
 }

@@ -8,6 +8,8 @@
 #include "controls/SpriteSheet.h"
 #include "controls/SpriteToggle.h"
 #include "engine/PluginProcessor.h"
+#include "presets/ClickablePresetLabel.h"
+#include "presets/PresetBrowserPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -58,6 +60,8 @@ public:
     juce::TextButton nextPresetButton { ">" };
     juce::TextButton savePresetButton { "Save" };
     juce::TextButton deletePresetButton { "Delete" };
+    ClickablePresetLabel presetLabel;
+    PresetBrowserPanel presetBrowser;
 
     // The current preset has been modified since the editor last loaded or
     // saved one; the editor is loading a preset itself.

@@ -43,7 +43,9 @@ namespace
                  &e.prevPresetButton,
                  &e.nextPresetButton,
                  &e.savePresetButton,
-                 &e.deletePresetButton };
+                 &e.deletePresetButton,
+                 &e.presetLabel,
+                 &e.presetBrowser };
     }
 
     struct WindowSize
@@ -72,7 +74,7 @@ TEST (Tarnhowl2Editor, OpensAtMediumWithEveryChildInPlaceAndNoPicturesWhereThere
     EXPECT_EQ (children, childrenInStackingOrder (e));
 
     for (auto* child : children)
-        EXPECT_TRUE (child->isVisible());
+        EXPECT_EQ (child->isVisible(), child != &e.presetBrowser);
 
     EXPECT_EQ (e.gearButton.getButtonText(), juce::String (juce::CharPointer_UTF8 ("\xe2\x9a\x99")));
     EXPECT_EQ (e.prevPresetButton.getButtonText(), "<");
@@ -85,7 +87,10 @@ TEST (Tarnhowl2Editor, OpensAtMediumWithEveryChildInPlaceAndNoPicturesWhereThere
         EXPECT_EQ (&button->getLookAndFeel(), &e.presetBarLookAndFeel);
 
     // "Mild Drive" of "Vintage", a factory preset, is current.
+    EXPECT_EQ (e.presetLabel.getText(), "Mild Drive");
+    EXPECT_FALSE (e.presetLabel.isDirty());
     EXPECT_FALSE (e.deletePresetButton.isEnabled());
+    EXPECT_TRUE (e.presetBrowser.getWantsKeyboardFocus());
 
     // This program's folder has no resource bundle beside it.
     for (const auto* sheet :
@@ -110,28 +115,30 @@ TEST (Tarnhowl2Editor, LaysOutEveryChildForEachWindowSize)
     {
         WindowSize size;
         R drive, tone, level, diodeMode, oversampling, bypassMode, led, footswitch;
-        R gear, previous, next, save, remove;
+        R gear, previous, label, next, save, remove;
+        float labelFontHeight;
     };
 
     // clang-format off
     const Case cases[] {
         { kSmall,  { 9, 147, 97, 90 },   { 102, 147, 97, 90 },  { 195, 147, 97, 90 },  { 31, 254, 52, 48 },
                    { 124, 254, 52, 48 }, { 228, 257, 30, 41 },  { 128, 319, 45, 41 },  { 109, 371, 82, 76 },
-                   { 8, 4, 24, 28 },     { 36, 4, 20, 28 },     { 184, 4, 20, 28 },    { 208, 4, 40, 28 },
-                   { 252, 4, 40, 28 } },
+                   { 8, 4, 24, 28 },     { 36, 4, 20, 28 },     { 60, 4, 120, 28 },    { 184, 4, 20, 28 },
+                   { 208, 4, 40, 28 },   { 252, 4, 40, 28 },    10.0f },
         { kMedium, { 13, 220, 145, 135 }, { 153, 220, 145, 135 }, { 292, 220, 145, 135 }, { 47, 381, 78, 73 },
                    { 186, 381, 78, 73 },  { 342, 386, 45, 62 },   { 192, 479, 67, 62 },   { 164, 557, 123, 114 },
-                   { 8, 13, 28, 28 },     { 40, 13, 24, 28 },     { 310, 13, 24, 28 },    { 338, 13, 50, 28 },
-                   { 392, 13, 50, 28 } },
+                   { 8, 13, 28, 28 },     { 40, 13, 24, 28 },     { 68, 13, 238, 28 },    { 310, 13, 24, 28 },
+                   { 338, 13, 50, 28 },   { 392, 13, 50, 28 },    13.0f },
         { kLarge,  { 18, 293, 193, 180 }, { 203, 293, 193, 180 }, { 389, 293, 193, 180 }, { 62, 508, 104, 97 },
                    { 248, 508, 104, 97 }, { 456, 515, 59, 83 },   { 255, 639, 89, 83 },   { 218, 743, 163, 152 },
-                   { 8, 22, 37, 28 },     { 49, 22, 32, 28 },     { 418, 22, 32, 28 },    { 454, 22, 67, 28 },
-                   { 525, 22, 67, 28 } },
+                   { 8, 22, 37, 28 },     { 49, 22, 32, 28 },     { 85, 22, 329, 28 },    { 418, 22, 32, 28 },
+                   { 454, 22, 67, 28 },   { 525, 22, 67, 28 },    17.333334f },
     };
     // clang-format on
 
     EditorHarness harness;
     auto& e = harness.editor();
+    const auto hiddenOverlay = e.presetBrowser.getBounds();
 
     // Large, Small, Medium: every size is reached from another.
     for (const auto& c : { cases[2], cases[0], cases[1] })
@@ -149,10 +156,27 @@ TEST (Tarnhowl2Editor, LaysOutEveryChildForEachWindowSize)
         EXPECT_EQ (e.footswitch.getBounds(), c.footswitch);
         EXPECT_EQ (e.gearButton.getBounds(), c.gear);
         EXPECT_EQ (e.prevPresetButton.getBounds(), c.previous);
+        EXPECT_EQ (e.presetLabel.getBounds(), c.label);
         EXPECT_EQ (e.nextPresetButton.getBounds(), c.next);
         EXPECT_EQ (e.savePresetButton.getBounds(), c.save);
         EXPECT_EQ (e.deletePresetButton.getBounds(), c.remove);
+        EXPECT_EQ (e.presetLabel.getFont().getHeight(), c.labelFontHeight);
+        EXPECT_EQ (e.presetLabel.getFont().getStyleFlags(), juce::Font::plain);
+        EXPECT_EQ (e.presetBrowser.getBounds(), hiddenOverlay) << "a hidden overlay is not moved";
     }
+
+    // A shown overlay covers the whole window at every size.
+    e.presetBrowser.setVisible (true);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.size.name);
+        e.setSize (c.size.width, c.size.height);
+        EXPECT_EQ (e.presetBrowser.getBounds(), R (0, 0, c.size.width, c.size.height));
+    }
+
+    e.presetBrowser.onClose();
+    EXPECT_FALSE (e.presetBrowser.isVisible());
 }
 
 TEST (Tarnhowl2Editor, PaintsAGradientBarWithASeparatorOnItsLastRowOverABlackBody)
@@ -280,8 +304,10 @@ TEST (Tarnhowl2Editor, AClickWritesItsParameterOnceAndMarksThePresetExceptOnTheF
         EXPECT_EQ (host.gestureBegins (c.parameter), 0);
         EXPECT_EQ (host.gestureEnds (c.parameter), 0);
 
+        EXPECT_FALSE (e.presetLabel.isDirty()) << "marked only by the posted update";
         EXPECT_TRUE (testing_helpers::deliverPostedMessages());
         EXPECT_EQ (e.presetDirty.load(), c.marksPreset);
+        EXPECT_EQ (e.presetLabel.isDirty(), c.marksPreset);
         EXPECT_EQ (host.changes (c.parameter), 1) << "the posted update wrote nothing back";
     }
 }
