@@ -30,7 +30,7 @@ std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const juce::
 {
     // From text rather than from the file: the parser then never opens
     // another file that the text might name.
-    const auto root = UntrustedXml::parse (text);
+    const auto root = UntrustedXml::parseWholeDocument (text);
 
     if (root == nullptr)
         return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const void* 
         size -= 3;
     }
 
-    if (const auto root = UntrustedXml::parse (bytes, size))
+    if (const auto root = UntrustedXml::parseWholeDocument (bytes, size))
         return fromXml (*root);
 
     return std::nullopt;

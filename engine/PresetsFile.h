@@ -28,8 +28,9 @@ public:
     // stays whole if the write fails.
     void write (const std::vector<Preset>& ownPresets, const std::set<juce::String>& deletedNames) const;
 
-    // The presets of a file's text, or nothing when the text does not parse or
-    // its root is not "Presets". The bytes are the file's raw content.
+    // The presets of a file's text, or nothing when the text is not one whole
+    // XML document (only white space and comments may follow the root) or its
+    // root is not "Presets". The bytes are the file's raw content.
     static std::optional<std::vector<Preset>> parse (const juce::String& text);
     static std::optional<std::vector<Preset>> parse (const void* data, size_t size);
     static std::optional<std::vector<Preset>> fromXml (const juce::XmlElement& root);

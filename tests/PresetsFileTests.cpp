@@ -156,6 +156,9 @@ TEST_F (PresetsFileTest, ReaderFollowsItsRules)
               "A",
               {} } } },
         { "an empty root", "<Presets/>", {} },
+        { "white space and comments around the root",
+          "\r\n <!-- before --> \t<Presets><Preset name=\"A\"/></Presets>\r\n<!-- after --><!----> \r\n",
+          { { "A", {} } } },
         { "processing instructions before the root",
           R"(<?xml version="1.0"?><?style sheet?><Presets><Preset name="A"/></Presets>)",
           { { "A", {} } } },
@@ -242,6 +245,14 @@ TEST_F (PresetsFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstWrite)
         { "binary", juce::MemoryBlock (binary, sizeof (binary)) },
         { "a Latin-1 name", juce::MemoryBlock ("<Presets><Preset name=\"Caf\xe9\"/></Presets>", 40) },
         { "elements nested too deep", asBlock ("<Presets>" + deepNesting (200000) + "</Presets>") },
+        { "an element after the root", asBlock (R"(<Presets><Preset name="A"/></Presets><Preset name="x"/>)") },
+        { "a second root", asBlock (R"(<Presets><Preset name="A"/></Presets>  <Presets/>)") },
+        { "text after the root", asBlock ("<Presets><Preset name=\"A\"/></Presets>\r\nmore") },
+        { "a reference after the root", asBlock ("<Presets/>&amp;") },
+        { "a stray end tag after the root", asBlock ("<Presets><Preset name=\"A\"/></Presets></Presets>") },
+        { "a CDATA section after the root", asBlock ("<Presets/><![CDATA[x]]>") },
+        { "a comment left open after the root", asBlock ("<Presets/><!-- open") },
+        { "a root cut off before its last '>'", asBlock ("<Presets><Preset name=\"A\"/></Presets") },
     };
 
     for (const auto& c : cases)
