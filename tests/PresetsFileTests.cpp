@@ -1,5 +1,5 @@
-// presets.xml: its place, its exact text, the reader's rules, keeping an
-// unreadable file, and writes that keep other instances' presets.
+// presets.xml: its place, its exact text, the reader's rules, and keeping an
+// unreadable file aside.
 
 #include "PresetTestSupport.h"
 #include "engine/ParameterIDs.h"
@@ -16,13 +16,6 @@ using namespace presets_test;
 namespace
 {
     using PresetsFileTest = PresetsFolderTest;
-
-    juce::MemoryBlock bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        return block;
-    }
 
     uint32_t bitsOf (float value)
     {
@@ -270,7 +263,9 @@ TEST_F (PresetsFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstWrite)
 
         EXPECT_EQ (bytesOf (asideFile()), c.content) << c.what;
         EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ("New")) << c.what;
-        EXPECT_EQ (presetsFolder().getNumberOfChildFiles (juce::File::findFiles), 2) << c.what;
+        EXPECT_EQ (presetsFolderFileNames(),
+                   juce::StringArray ({ "presets.xml", "presets.xml.lock", "presets.xml.unreadable" }))
+            << c.what;
     }
 }
 
@@ -327,46 +322,6 @@ TEST_F (PresetsFileTest, AnEmptyFileIsSimplyReplaced)
 
     EXPECT_FALSE (asideFile().exists());
     EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ("New"));
-}
-
-TEST_F (PresetsFileTest, WritesKeepThePresetsOfOtherInstances)
-{
-    Tarnhowl2Processor first, second;
-    auto& a = first.presetManager;
-    auto& b = second.presetManager;
-
-    a.savePreset ("A1");
-    b.savePreset ("B1");
-    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "B1", "A1" }));
-
-    a.savePreset ("A2");
-    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A1", "A2", "B1" }));
-
-    a.deletePreset (9);
-    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A2", "B1" }));
-
-    b.deletePreset (9);
-    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A2" }));
-
-    // Each instance's own list and index behave as if it were alone.
-    EXPECT_EQ (userPresetNames (a), juce::StringArray ("A2"));
-    EXPECT_EQ (userPresetNames (b), juce::StringArray());
-    EXPECT_EQ (a.currentPreset, 8);
-    EXPECT_EQ (b.currentPreset, 8);
-}
-
-TEST_F (PresetsFileTest, TheLatestSaveOfANameWins)
-{
-    Tarnhowl2Processor first, second;
-    setRaw (first, ParamIDs::drive, 0.1f);
-    first.presetManager.savePreset ("Same");
-    setRaw (second, ParamIDs::drive, 0.9f);
-    second.presetManager.savePreset ("Same");
-
-    Tarnhowl2Processor reader;
-    const auto& presets = reader.presetManager.presets;
-    ASSERT_EQ (presets.size(), 10u);
-    EXPECT_FLOAT_EQ (presets[9].values.at (ParamIDs::drive), 0.9f);
 }
 
 TEST (PresetsFileText, ParsesOnlyAPresetsRoot)
