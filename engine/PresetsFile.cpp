@@ -60,19 +60,24 @@ namespace
     // (XmlElement::writeTo would move a shortened file over the target.)
     bool replaceWhole (const juce::File& target, const juce::String& text)
     {
-        const juce::TemporaryFile temporary (target);
-        const auto temporaryPath = temporary.getFile().getFullPathName();
+        // Created exclusively, so that only a file of our own is ever removed
+        // again, even if another writer picked the same name.
+        const auto temporary = target.getParentDirectory().getNonexistentChildFile (
+            target.getFileNameWithoutExtension() + "_temp", target.getFileExtension(), false);
+        const auto temporaryPath = temporary.getFullPathName();
         const auto descriptor = ::open (temporaryPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 
         if (descriptor < 0)
             return false;
 
-        const auto* utf8 = text.toRawUTF8();
-        bool written = writeAll (descriptor, utf8, text.getNumBytesAsUTF8()) && ::fsync (descriptor) == 0;
+        bool written = writeAll (descriptor, text.toRawUTF8(), text.getNumBytesAsUTF8()) && ::fsync (descriptor) == 0;
         written = ::close (descriptor) == 0 && written;
 
         if (! written || std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        {
+            ::unlink (temporaryPath.toRawUTF8());
             return false;
+        }
 
         // So that the new name, too, survives a power cut; the file is in
         // place already, so a folder that cannot be synced changes nothing.

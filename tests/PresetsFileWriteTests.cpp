@@ -383,6 +383,20 @@ TEST_F (PresetsFileWriteTest, AnUnreadableFileIsKeptAsideOnlyUnderTheLock)
     EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "Mine", "Mine too" }));
 }
 
+TEST_F (PresetsFileWriteTest, ANewFileLeftByAWriterThatDiedIsNeitherInTheWayNorTouched)
+{
+    presetsFolder().createDirectory();
+    const auto leftOver = presetsFolder().getChildFile ("presets_temp.xml");
+    ASSERT_TRUE (leftOver.replaceWithText ("<Presets><Preset name=\"Half"));
+    Tarnhowl2Processor processor;
+
+    processor.presetManager.savePreset ("Mine");
+
+    EXPECT_EQ (leftOver.loadFileAsString(), "<Presets><Preset name=\"Half");
+    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ("Mine"));
+    EXPECT_EQ (presetsFolderFileNames(), juce::StringArray ({ "presets.xml", "presets.xml.lock", "presets_temp.xml" }));
+}
+
 TEST_F (PresetsFileWriteTest, AnInstanceWithNothingLeftUnwrittenWritesNothingAtItsEnd)
 {
     auto processor = std::make_unique<Tarnhowl2Processor>();
