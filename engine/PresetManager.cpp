@@ -3,6 +3,8 @@
 #include "ParameterIDs.h"
 #include "PresetsFile.h"
 
+#include <algorithm>
+
 namespace
 {
     struct FactoryPresetRow
@@ -68,6 +70,12 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts
     }
 }
 
+PresetManager::~PresetManager()
+{
+    if (! unsavedChanges.empty())
+        saveToDisk();
+}
+
 void PresetManager::applyPreset (const Preset& preset)
 {
     for (const auto& [id, value] : preset.values)
@@ -93,6 +101,12 @@ void PresetManager::loadFactoryPreset (int index)
     applyPreset (presets[static_cast<size_t> (index)]);
 }
 
+int PresetManager::countUserPresetsNamed (const juce::String& name) const
+{
+    return static_cast<int> (std::count_if (presets.begin() + numFactoryPresets, presets.end(),
+                                            [&name] (const Preset& preset) { return preset.name == name; }));
+}
+
 void PresetManager::savePreset (const juce::String& name)
 {
     Preset preset;
@@ -102,19 +116,26 @@ void PresetManager::savePreset (const juce::String& name)
         if (auto* raw = apvts.getRawParameterValue (id))
             preset.values[id] = raw->load();
 
-    for (size_t i = static_cast<size_t> (numFactoryPresets); i < presets.size(); ++i)
+    PresetsFile::Change change;
+    change.after = preset;
+
+    const auto first = std::find_if (presets.begin() + numFactoryPresets, presets.end(),
+                                     [&name] (const Preset& existing) { return existing.name == name; });
+
+    if (first != presets.end())
     {
-        if (presets[i].name == name)
-        {
-            presets[i] = std::move (preset);
-            currentPreset = static_cast<int> (i);
-            saveToDisk();
-            return;
-        }
+        change.before = *first;
+        change.nameWasUnique = countUserPresetsNamed (name) == 1;
+        *first = std::move (preset);
+        currentPreset = static_cast<int> (first - presets.begin());
+    }
+    else
+    {
+        presets.push_back (std::move (preset));
+        currentPreset = static_cast<int> (presets.size()) - 1;
     }
 
-    presets.push_back (std::move (preset));
-    currentPreset = static_cast<int> (presets.size()) - 1;
+    unsavedChanges.push_back (std::move (change));
     saveToDisk();
 }
 
@@ -123,8 +144,14 @@ void PresetManager::deletePreset (int index)
     if (index < numFactoryPresets || index >= static_cast<int> (presets.size()))
         return;
 
-    deletedPresetNames.insert (presets[static_cast<size_t> (index)].name);
-    presets.erase (presets.begin() + index);
+    const auto deleted = presets.begin() + index;
+
+    PresetsFile::Change change;
+    change.before = *deleted;
+    change.nameWasUnique = countUserPresetsNamed (deleted->name) == 1;
+    unsavedChanges.push_back (std::move (change));
+
+    presets.erase (deleted);
     currentPreset = numFactoryPresets > 0 ? numFactoryPresets - 1 : 0;
     saveToDisk();
 }
@@ -139,11 +166,6 @@ juce::File PresetManager::getPresetsFile() const
 
 void PresetManager::saveToDisk() const
 {
-    std::vector<Preset> userPresets;
-
-    for (const auto& preset : presets)
-        if (! preset.isFactory)
-            userPresets.push_back (preset);
-
-    PresetsFile (getPresetsFile()).write (userPresets, deletedPresetNames);
+    if (PresetsFile (getPresetsFile()).write (unsavedChanges))
+        unsavedChanges.clear();
 }

@@ -1,21 +1,25 @@
 #pragma once
 
 #include "PresetRecord.h"
+#include "PresetsFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <set>
 #include <vector>
 
 // The processor's presets: the nine factory presets first, then the user
 // presets of presets.xml. Applies presets to the parameter tree and keeps the
-// user presets file up to date. Holds no lock: one caller at a time.
+// user presets file up to date. Holds no lock of its own (one caller at a
+// time); each write of the file takes the lock that all instances share.
 class PresetManager
 {
 public:
     using Preset = PresetRecord;
 
     explicit PresetManager (juce::AudioProcessorValueTreeState& state);
+    // Writes once more only if the last write failed, so that its changes
+    // still reach the file.
+    ~PresetManager();
 
     void loadPreset (int index);
     void loadFactoryPreset (int index);
@@ -36,9 +40,14 @@ public:
     void applyPreset (const Preset& preset);
 
 private:
-    // Names this instance deleted: a write must not bring them back from the
-    // file, while keeping the presets that other instances saved there.
-    std::set<juce::String> deletedPresetNames;
+    int countUserPresetsNamed (const juce::String& name) const;
+
+    // What this instance changed in its user presets since its last write
+    // that succeeded. A write applies exactly these to the presets on disk,
+    // so that what other instances saved or deleted there stays; a failed
+    // write keeps them for the next one. Not a part of the presets' state,
+    // hence written by the const saveToDisk.
+    mutable std::vector<PresetsFile::Change> unsavedChanges;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

@@ -1,8 +1,14 @@
 #include "PresetsFile.h"
 
+#include "PresetsFileLock.h"
 #include "UntrustedXml.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -22,6 +28,75 @@ namespace
         const auto value = UntrustedXml::readNumber (param.getStringAttribute (kValueAttribute));
         return std::isnan (value) ? 0.0f : static_cast<float> (value);
     }
+
+    // Long enough for another process to finish a write, which takes a few
+    // milliseconds; short enough that a stuck holder only delays a save.
+    constexpr int kLockTimeoutMs = 1000;
+
+    bool writeAll (int descriptor, const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            const auto written = ::write (descriptor, data, size);
+
+            if (written < 0 && errno == EINTR)
+                continue;
+
+            if (written <= 0)
+                return false;
+
+            data += written;
+            size -= static_cast<size_t> (written);
+        }
+
+        return true;
+    }
+
+    // Replaces target with the text only once the text is on disk whole:
+    // written to a new file beside it to the last byte (a full disk or a
+    // file size limit shortens a write without an error), flushed to the
+    // disk, closed without error, then renamed over the target in one step.
+    // On any failure the target stays as it was and the new file is removed.
+    // (XmlElement::writeTo would move a shortened file over the target.)
+    bool replaceWhole (const juce::File& target, const juce::String& text)
+    {
+        // Created exclusively, so that only a file of our own is ever removed
+        // again, even if another writer picked the same name.
+        const auto temporary = target.getParentDirectory().getNonexistentChildFile (
+            target.getFileNameWithoutExtension() + "_temp", target.getFileExtension(), false);
+        const auto temporaryPath = temporary.getFullPathName();
+        const auto descriptor = ::open (temporaryPath.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+
+        if (descriptor < 0)
+            return false;
+
+        bool written = writeAll (descriptor, text.toRawUTF8(), text.getNumBytesAsUTF8()) && ::fsync (descriptor) == 0;
+        written = ::close (descriptor) == 0 && written;
+
+        if (! written || std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        {
+            ::unlink (temporaryPath.toRawUTF8());
+            return false;
+        }
+
+        // So that the new name, too, survives a power cut; the file is in
+        // place already, so a folder that cannot be synced changes nothing.
+        const auto folder =
+            ::open (target.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (folder >= 0)
+        {
+            ::fsync (folder);
+            ::close (folder);
+        }
+
+        return true;
+    }
+
+    bool sameNameAndValues (const PresetRecord& a, const PresetRecord& b)
+    {
+        return a.name == b.name && a.values == b.values;
+    }
 }
 
 PresetsFile::PresetsFile (juce::File fileToUse) : file (std::move (fileToUse)) {}
@@ -30,7 +105,7 @@ std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const juce::
 {
     // From text rather than from the file: the parser then never opens
     // another file that the text might name.
-    const auto root = UntrustedXml::parse (text);
+    const auto root = UntrustedXml::parseWholeDocument (text);
 
     if (root == nullptr)
         return std::nullopt;
@@ -54,7 +129,7 @@ std::optional<std::vector<PresetsFile::Preset>> PresetsFile::parse (const void* 
         size -= 3;
     }
 
-    if (const auto root = UntrustedXml::parse (bytes, size))
+    if (const auto root = UntrustedXml::parseWholeDocument (bytes, size))
         return fromXml (*root);
 
     return std::nullopt;
@@ -114,32 +189,73 @@ std::vector<PresetsFile::Preset> PresetsFile::read() const
     return readFile().value_or (std::vector<Preset> {});
 }
 
-void PresetsFile::write (const std::vector<Preset>& ownPresets, const std::set<juce::String>& deletedNames) const
+juce::String PresetsFile::toText (const std::vector<Preset>& userPresets)
 {
-    std::set<juce::String> ownNames;
+    return toXml (userPresets).toString();
+}
 
-    for (const auto& preset : ownPresets)
-        ownNames.insert (preset.name);
+void PresetsFile::apply (std::vector<Preset>& presets, const Change& change)
+{
+    const auto firstNamed = [&presets] (const juce::String& name)
+    { return std::find_if (presets.begin(), presets.end(), [&name] (const Preset& p) { return p.name == name; }); };
 
-    auto presetsToWrite = ownPresets;
+    auto target = presets.end();
 
-    // Another instance may have saved presets since this one read the file.
+    if (change.before.has_value())
+    {
+        const auto& before = *change.before;
+        target = std::find_if (presets.begin(), presets.end(),
+                               [&before] (const Preset& p) { return sameNameAndValues (p, before); });
+
+        if (target == presets.end() && change.nameWasUnique)
+            target = firstNamed (before.name);
+    }
+    else if (change.after.has_value())
+    {
+        target = firstNamed (change.after->name);
+    }
+
+    if (change.after.has_value())
+    {
+        if (target != presets.end())
+            *target = *change.after;
+        else
+            presets.push_back (*change.after);
+    }
+    else if (target != presets.end())
+    {
+        presets.erase (target);
+    }
+}
+
+bool PresetsFile::write (const std::vector<Change>& changes) const
+{
+    const PresetsFileLock lock (getLockFile(), kLockTimeoutMs);
+
+    if (! lock.mayProceed())
+        return false;
+
+    std::vector<Preset> presets;
+
+    // Read under the lock: no other instance writes between this read and
+    // our replacing the file, so none of its changes is lost.
     if (file.existsAsFile())
     {
         if (auto onDisk = readFile())
-        {
-            for (auto& preset : *onDisk)
-                if (ownNames.count (preset.name) == 0 && deletedNames.count (preset.name) == 0)
-                    presetsToWrite.push_back (std::move (preset));
-        }
+            presets = std::move (*onDisk);
         else if (file.getSize() > 0 && ! moveUnreadableFileAside())
-        {
-            // Better to keep the user's unreadable file than our own write.
-            return;
-        }
+            return false; // Better to keep the user's unreadable file than our own write.
     }
 
-    toXml (presetsToWrite).writeTo (file);
+    for (const auto& change : changes)
+        apply (presets, change);
+
+    return replaceWhole (file, toText (presets));
+}
+
+juce::File PresetsFile::getLockFile() const
+{
+    return file.getSiblingFile (file.getFileName() + ".lock");
 }
 
 std::optional<std::vector<PresetsFile::Preset>> PresetsFile::readFile() const

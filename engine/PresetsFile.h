@@ -5,17 +5,33 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
-#include <set>
 #include <vector>
 
 // The user presets file presets.xml: its XML form, the reader and the writer.
-// Every instance of the plug-in shares the one file, so a write merges in the
-// presets that other instances put there, and a file that cannot be read is
-// moved aside rather than overwritten, so the user can still recover it.
+// Every instance of the plug-in, in any process, shares the one file. So a
+// write changes on disk only what the writing instance changed, under a lock
+// that all writers take; the old file is replaced only by a new one that was
+// written whole; and a file that cannot be read is moved aside rather than
+// overwritten, so the user can still recover it.
 class PresetsFile
 {
 public:
     using Preset = PresetRecord;
+
+    // One change that an instance made to its user presets: a save (after)
+    // that replaced a preset (before) or added one (no before), or the
+    // deletion of a preset (before, no after).
+    struct Change
+    {
+        std::optional<Preset> before;
+        std::optional<Preset> after;
+
+        // Whether the instance held only this one preset of before's name: a
+        // preset of that name on disk is then this one even if another
+        // instance has saved it since. Otherwise only a preset of the same
+        // name and the same values is.
+        bool nameWasUnique = true;
+    };
 
     explicit PresetsFile (juce::File fileToUse);
 
@@ -23,17 +39,31 @@ public:
     // missing or cannot be read.
     std::vector<Preset> read() const;
 
-    // Rewrites the file with ownPresets, followed by the presets on disk that
-    // the writer neither holds (by exact name) nor has deleted. The old file
-    // stays whole if the write fails.
-    void write (const std::vector<Preset>& ownPresets, const std::set<juce::String>& deletedNames) const;
+    // Reads the file, applies the changes in order and replaces the file with
+    // the result; every other preset in the file stays as it is. Returns
+    // false, leaving the file as it was, when the lock stayed busy or the new
+    // file could not be written whole.
+    bool write (const std::vector<Change>& changes) const;
 
-    // The presets of a file's text, or nothing when the text does not parse or
-    // its root is not "Presets". The bytes are the file's raw content.
+    // One change applied to a list of presets as write applies it: the
+    // preset it replaces or deletes is the first of the same name and values;
+    // failing that, when the name was unique, the first of that name. A save
+    // that finds none replaces the first preset of its name, if it added a
+    // preset, or else is appended.
+    static void apply (std::vector<Preset>& presets, const Change& change);
+
+    // The presets of a file's text, or nothing when the text is not one whole
+    // XML document (only white space and comments may follow the root) or its
+    // root is not "Presets". The bytes are the file's raw content.
     static std::optional<std::vector<Preset>> parse (const juce::String& text);
     static std::optional<std::vector<Preset>> parse (const void* data, size_t size);
     static std::optional<std::vector<Preset>> fromXml (const juce::XmlElement& root);
     static juce::XmlElement toXml (const std::vector<Preset>& userPresets);
+    // The file's text: the framework's XML text with its default format.
+    static juce::String toText (const std::vector<Preset>& userPresets);
+
+    // The lock file beside the presets file, presets.xml.lock.
+    juce::File getLockFile() const;
 
 private:
     std::optional<std::vector<Preset>> readFile() const;

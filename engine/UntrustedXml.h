@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 // Parses XML that comes from outside the program (presets.xml, the host's
@@ -202,7 +203,9 @@ namespace UntrustedXml
         return isSafeToParse (text) ? juce::parseXML (text) : nullptr;
     }
 
-    inline std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size)
+    // Text from bytes as the framework takes it, up to the first zero byte;
+    // nothing when that is not well-formed UTF-8.
+    inline std::optional<juce::String> textFromBytes (const void* data, size_t size)
     {
         const auto* bytes = static_cast<const unsigned char*> (data);
         size_t length = 0;
@@ -211,8 +214,87 @@ namespace UntrustedXml
             ++length;
 
         if (! isWellFormedUtf8 (bytes, length))
+            return std::nullopt;
+
+        return juce::String::fromUTF8 (static_cast<const char*> (data), static_cast<int> (length));
+    }
+
+    inline std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size)
+    {
+        const auto text = textFromBytes (data, size);
+        return text.has_value() ? parse (*text) : nullptr;
+    }
+
+    // Where the parser looks for the root element: past white space,
+    // comments and processing instructions (the declaration among them),
+    // skipped exactly as the parser skips them. Nothing when one of those is
+    // not closed.
+    inline std::optional<juce::String::CharPointerType> findRootStart (juce::String::CharPointerType p)
+    {
+        for (;;)
+        {
+            p.incrementToEndOfWhitespace();
+
+            if (*p != '<')
+                return p;
+
+            const bool comment = p[1] == '!' && p[2] == '-' && p[3] == '-';
+
+            if (! comment && p[1] != '?')
+                return p;
+
+            p += comment ? 4 : 2;
+            const auto closer = juce::CharPointer_ASCII (comment ? "-->" : "?>");
+            const auto closerAt = p.indexOf (closer);
+
+            if (closerAt < 0)
+                return std::nullopt;
+
+            p += closerAt + static_cast<int> (closer.length());
+        }
+    }
+
+    // Like parse, but for a text that must be one whole document: only white
+    // space and comments may follow the root element. The framework's parser
+    // stops at the end of the root and ignores the rest, so what follows the
+    // prolog is parsed inside a wrapper element, followed by a mark; the
+    // document is whole when the wrapper holds exactly the root and the mark
+    // (text, another element, a stray end tag or an open comment after the
+    // root would add a child or swallow the mark). The root itself is parsed
+    // by the same code as on its own. One difference: a root that only the
+    // end of the text closes (its last ">" missing) counts as cut off here.
+    inline std::unique_ptr<juce::XmlElement> parseWholeDocument (const juce::String& text)
+    {
+        if (! isSafeToParse (text))
             return nullptr;
 
-        return parse (juce::String::fromUTF8 (static_cast<const char*> (data), static_cast<int> (length)));
+        const auto rootStart = findRootStart (text.getCharPointer());
+
+        // The root must open an element; isSafeToParse then also guarantees
+        // that no processing instruction follows, inside the wrapper.
+        if (! rootStart.has_value() || **rootStart != '<' || (*rootStart)[1] == '!' || (*rootStart)[1] == '?'
+            || (*rootStart)[1] == '/')
+            return nullptr;
+
+        const juce::String wrapperTag ("whole-document"), markTag ("end-of-document");
+        auto wrapper = juce::parseXML ("<" + wrapperTag + ">" + juce::String (*rootStart) + "<" + markTag + "/></"
+                                       + wrapperTag + ">");
+
+        if (wrapper == nullptr || wrapper->getNumChildElements() != 2)
+            return nullptr;
+
+        auto* root = wrapper->getChildElement (0);
+
+        if (root->isTextElement() || wrapper->getChildElement (1)->getTagName() != markTag)
+            return nullptr;
+
+        wrapper->removeChildElement (root, false);
+        return std::unique_ptr<juce::XmlElement> (root);
+    }
+
+    inline std::unique_ptr<juce::XmlElement> parseWholeDocument (const void* data, size_t size)
+    {
+        const auto text = textFromBytes (data, size);
+        return text.has_value() ? parseWholeDocument (*text) : nullptr;
     }
 }

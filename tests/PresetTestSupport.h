@@ -5,12 +5,14 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
+#include "engine/PresetsFile.h"
 #include "helpers/ProcessorDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace presets_test
 {
@@ -49,6 +51,31 @@ namespace presets_test
     inline juce::File testData (const juce::String& relativePath)
     {
         return juce::File (TARNHOWL_TEST_DATA_DIR).getChildFile (relativePath);
+    }
+
+    inline juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
+    // The presets that a new instance would read from the file.
+    inline std::vector<PresetRecord> presetsOnDisk (const juce::File& file = presetsFile())
+    {
+        return PresetsFile (file).read();
+    }
+
+    // The names of the files in the presets folder, sorted.
+    inline juce::StringArray presetsFolderFileNames()
+    {
+        juce::StringArray names;
+
+        for (const auto& child : presetsFolder().findChildFiles (juce::File::findFiles, false))
+            names.add (child.getFileName());
+
+        names.sort (false);
+        return names;
     }
 
     inline void writePresetsFile (const juce::String& text)

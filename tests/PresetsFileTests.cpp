@@ -1,5 +1,5 @@
-// presets.xml: its place, its exact text, the reader's rules, keeping an
-// unreadable file, and writes that keep other instances' presets.
+// presets.xml: its place, its exact text, the reader's rules, and keeping an
+// unreadable file aside.
 
 #include "PresetTestSupport.h"
 #include "engine/ParameterIDs.h"
@@ -16,13 +16,6 @@ using namespace presets_test;
 namespace
 {
     using PresetsFileTest = PresetsFolderTest;
-
-    juce::MemoryBlock bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        return block;
-    }
 
     uint32_t bitsOf (float value)
     {
@@ -156,6 +149,9 @@ TEST_F (PresetsFileTest, ReaderFollowsItsRules)
               "A",
               {} } } },
         { "an empty root", "<Presets/>", {} },
+        { "white space and comments around the root",
+          "\r\n <!-- before --> \t<Presets><Preset name=\"A\"/></Presets>\r\n<!-- after --><!----> \r\n",
+          { { "A", {} } } },
         { "processing instructions before the root",
           R"(<?xml version="1.0"?><?style sheet?><Presets><Preset name="A"/></Presets>)",
           { { "A", {} } } },
@@ -242,6 +238,14 @@ TEST_F (PresetsFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstWrite)
         { "binary", juce::MemoryBlock (binary, sizeof (binary)) },
         { "a Latin-1 name", juce::MemoryBlock ("<Presets><Preset name=\"Caf\xe9\"/></Presets>", 40) },
         { "elements nested too deep", asBlock ("<Presets>" + deepNesting (200000) + "</Presets>") },
+        { "an element after the root", asBlock (R"(<Presets><Preset name="A"/></Presets><Preset name="x"/>)") },
+        { "a second root", asBlock (R"(<Presets><Preset name="A"/></Presets>  <Presets/>)") },
+        { "text after the root", asBlock ("<Presets><Preset name=\"A\"/></Presets>\r\nmore") },
+        { "a reference after the root", asBlock ("<Presets/>&amp;") },
+        { "a stray end tag after the root", asBlock ("<Presets><Preset name=\"A\"/></Presets></Presets>") },
+        { "a CDATA section after the root", asBlock ("<Presets/><![CDATA[x]]>") },
+        { "a comment left open after the root", asBlock ("<Presets/><!-- open") },
+        { "a root cut off before its last '>'", asBlock ("<Presets><Preset name=\"A\"/></Presets") },
     };
 
     for (const auto& c : cases)
@@ -259,7 +263,9 @@ TEST_F (PresetsFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstWrite)
 
         EXPECT_EQ (bytesOf (asideFile()), c.content) << c.what;
         EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ("New")) << c.what;
-        EXPECT_EQ (presetsFolder().getNumberOfChildFiles (juce::File::findFiles), 2) << c.what;
+        EXPECT_EQ (presetsFolderFileNames(),
+                   juce::StringArray ({ "presets.xml", "presets.xml.lock", "presets.xml.unreadable" }))
+            << c.what;
     }
 }
 
@@ -316,46 +322,6 @@ TEST_F (PresetsFileTest, AnEmptyFileIsSimplyReplaced)
 
     EXPECT_FALSE (asideFile().exists());
     EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ("New"));
-}
-
-TEST_F (PresetsFileTest, WritesKeepThePresetsOfOtherInstances)
-{
-    Tarnhowl2Processor first, second;
-    auto& a = first.presetManager;
-    auto& b = second.presetManager;
-
-    a.savePreset ("A1");
-    b.savePreset ("B1");
-    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "B1", "A1" }));
-
-    a.savePreset ("A2");
-    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A1", "A2", "B1" }));
-
-    a.deletePreset (9);
-    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A2", "B1" }));
-
-    b.deletePreset (9);
-    EXPECT_EQ (userPresetNames (Tarnhowl2Processor().presetManager), juce::StringArray ({ "A2" }));
-
-    // Each instance's own list and index behave as if it were alone.
-    EXPECT_EQ (userPresetNames (a), juce::StringArray ("A2"));
-    EXPECT_EQ (userPresetNames (b), juce::StringArray());
-    EXPECT_EQ (a.currentPreset, 8);
-    EXPECT_EQ (b.currentPreset, 8);
-}
-
-TEST_F (PresetsFileTest, TheLatestSaveOfANameWins)
-{
-    Tarnhowl2Processor first, second;
-    setRaw (first, ParamIDs::drive, 0.1f);
-    first.presetManager.savePreset ("Same");
-    setRaw (second, ParamIDs::drive, 0.9f);
-    second.presetManager.savePreset ("Same");
-
-    Tarnhowl2Processor reader;
-    const auto& presets = reader.presetManager.presets;
-    ASSERT_EQ (presets.size(), 10u);
-    EXPECT_FLOAT_EQ (presets[9].values.at (ParamIDs::drive), 0.9f);
 }
 
 TEST (PresetsFileText, ParsesOnlyAPresetsRoot)
