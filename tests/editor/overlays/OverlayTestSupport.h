@@ -82,25 +82,13 @@ namespace overlay_tests
         int pressesReceived = 0;
     };
 
-    // Has the framework handle the X events that Xlib has already read from
-    // the display connection. The framework reads the connection only when it
-    // becomes readable, so events that Xlib took in during another request
-    // (asking who has the focus reads everything pending) wait there until
-    // the next event arrives: an event of no meaning sent to the window
-    // makes the connection readable again.
-    void deliverQueuedWindowEvents (juce::ComponentPeer& peer);
-
     // Gives the window the keyboard focus and waits until the framework has
     // handled its focus-in event too: handled only later, that event would
     // hand the focus back to the editor stand-in, taking it from whatever the
     // test had focused meanwhile.
     inline bool focusWindow (testing_helpers::DesktopWindow& window, juce::Component& editor)
     {
-        if (! window.waitForFocus())
-            return false;
-
-        deliverQueuedWindowEvents (window.peer());
-        return editor.hasKeyboardFocus (true);
+        return window.waitForFocus() && editor.hasKeyboardFocus (true);
     }
 
     // The child of a given type whose text is given (a button's text, or any
