@@ -16,8 +16,11 @@ namespace testing_helpers
 
         juce::ComponentPeer& peer() const;
 
-        // Runs the message loop until the window has the keyboard focus (or
-        // the time is up); returns whether it has.
+        // Runs the message loop until the window has the keyboard focus and
+        // the framework has handled its focus-in event (or the time is up);
+        // returns whether it has. Tests that type keys need the display's
+        // focus for themselves: name their suite ...WithFocus, and CTest runs
+        // them alone.
         bool waitForFocus (int milliseconds = 2000) const;
 
     private:

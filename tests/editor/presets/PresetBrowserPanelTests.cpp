@@ -727,7 +727,7 @@ TEST (PresetBrowserPanel, PressingAPresetMarksItThenReportsIt)
     EXPECT_EQ (browser.editor.closes, 0);
 }
 
-TEST (PresetBrowserPanel, OnlyAPlainEscapeClosesAndIsConsumed)
+TEST (PresetBrowserPanelWithFocus, OnlyAPlainEscapeClosesAndIsConsumed)
 {
     struct Case
     {

@@ -1,0 +1,145 @@
+#include "HelpPanel.h"
+
+#include "OverlayCard.h"
+#include "editor/JuceCompat.h"
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    constexpr int kMaxCardWidth = 460;
+    constexpr int kMaxCardHeight = 540;
+
+    const juce::Colour kTitleColour { 0xffe0e0e0 };
+    const juce::Colour kThumbColour { 0xff505050 };
+    const juce::Colour kTextBackground { 0xff0d0d0d };
+    const juce::Colour kHeadingColour { 0xffe0e0e0 };
+    const juce::Colour kParagraphColour { 0xffc0c0c0 };
+
+    // Room above the text and below it inside the scrolled view.
+    constexpr int kTextTop = 8;
+    constexpr int kRoomBelowText = 12;
+
+    struct HelpSection
+    {
+        const char* heading;
+        std::vector<const char*> paragraphs;
+    };
+
+    const HelpSection kHelpSections[] = {
+        { "CONTROLS",
+          { "Drive - Sets the gain into the clipping stage. Higher = more distortion.",
+            "Tone - Tilts the high-frequency response. Lower = darker, higher = brighter.",
+            "Level - Final output volume." } },
+        { "SELECTORS",
+          { "Diode - Picks the clipping topology: Vintage (silicon, warm), Modern (silicon, brighter), or Open "
+            "(cleaner, more headroom).",
+            "Oversample - Internal oversampling factor: 2x, 4x, or 8x. Higher reduces aliasing at the cost of CPU.",
+            "Bypass - Soft (5ms crossfade) or Hard (instant) when the footswitch is toggled." } },
+        { "FOOTSWITCH", { "Click to engage/bypass the pedal. The LED above lights when the effect is active." } },
+        { "PRESET SYSTEM",
+          { "< / > - Step to the previous/next preset.", "Preset Name - Click to open the preset browser.",
+            "Save - Save the current settings. From a factory preset, prompts for a new name.",
+            "Delete - Delete the current user preset. Factory presets cannot be deleted.",
+            "In the browser: left column = categories (Vintage / Modern / Open) and User. Right column = preset "
+            "list. Click a name to load.",
+            "An asterisk (*) before the preset name means there are unsaved changes." } },
+        { "TIPS",
+          { "Double-click any knob to reset it to its default value.",
+            "Hover over any control to see a description (when tooltips are enabled).",
+            "Higher oversampling reduces aliasing on heavy distortion settings, but costs CPU." } },
+        { "SIZE", { "Use the gear button to switch between Small / Medium / Large window sizes." } },
+    };
+
+    juce::Font spacerFont()
+    {
+        return compat::plainFont (7.0f);
+    }
+
+    // A heading stands between two short spacer lines.
+    void appendHeading (juce::AttributedString& text, const juce::String& title)
+    {
+        text.append ("\n", spacerFont(), kParagraphColour);
+        text.append (title + "\n", compat::boldUnderlinedFont (13.0f), kHeadingColour);
+        text.append ("\n", spacerFont(), kParagraphColour);
+    }
+
+    // Every paragraph, the last included, is followed by an empty line.
+    void appendParagraph (juce::AttributedString& text, const juce::String& paragraph)
+    {
+        text.append (paragraph + "\n\n", compat::plainFont (12.5f), kParagraphColour);
+    }
+}
+
+void HelpPanel::ContentView::build (int width)
+{
+    juce::AttributedString text;
+
+    for (const auto& section : kHelpSections)
+    {
+        appendHeading (text, section.heading);
+
+        for (const auto* paragraph : section.paragraphs)
+            appendParagraph (text, paragraph);
+    }
+
+    layout.createLayout (text, static_cast<float> (width));
+    setSize (width, static_cast<int> (std::ceil (layout.getHeight())) + kTextTop + kRoomBelowText);
+}
+
+void HelpPanel::ContentView::paint (juce::Graphics& g)
+{
+    g.fillAll (kTextBackground);
+    layout.draw (g, juce::Rectangle<int> (0, kTextTop, getWidth(), getHeight()).toFloat());
+}
+
+HelpPanel::HelpPanel()
+{
+    titleLabel.setText ("TARNHOWL II - HELP", juce::dontSendNotification);
+    titleLabel.setColour (juce::Label::textColourId, kTitleColour);
+    titleLabel.setFont (compat::boldFont (15.0f));
+    titleLabel.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (titleLabel);
+
+    viewport.setScrollBarsShown (true, false);
+    viewport.setViewedComponent (&contentView, false);
+    viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, kThumbColour);
+    addAndMakeVisible (viewport);
+
+    closeButton.setButtonText ("CLOSE");
+    addAndMakeVisible (closeButton);
+    closeButton.onClick = [this]
+    {
+        if (onClose != nullptr)
+            onClose();
+    };
+}
+
+void HelpPanel::mouseDown (const juce::MouseEvent& event)
+{
+    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
+
+    if (! card.contains (event.getPosition()) && onClose != nullptr)
+        onClose();
+}
+
+void HelpPanel::paint (juce::Graphics& g)
+{
+    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
+
+    OverlayCard::paintBackground (g, card, OverlayCard::panelLook);
+    OverlayCard::paintOutline (g, card, OverlayCard::panelLook);
+}
+
+void HelpPanel::resized()
+{
+    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
+
+    titleLabel.setBounds (OverlayCard::panelTitleArea (card));
+    closeButton.setBounds (OverlayCard::panelCloseButtonArea (card));
+    viewport.setBounds (card.getX() + 10, card.getY() + 48, card.getWidth() - 20, card.getHeight() - 60);
+
+    // The text leaves room for the scroll bar, shown or not.
+    contentView.build (viewport.getWidth() - viewport.getScrollBarThickness());
+}

@@ -1,0 +1,87 @@
+#include "OverlayCard.h"
+
+#include "editor/JuceCompat.h"
+
+namespace
+{
+    constexpr int kMargin = 20;
+    constexpr float kCornerRadius = 6.0f;
+    const juce::Colour kCardColour { 0xff1a1a1a };
+    const juce::Colour kHeaderColour { 0xff111111 };
+    const juce::Colour kDialogMessageColour { 0xffd0d0d0 };
+
+    // The band's lowest part is filled square, so only its upper corners are rounded.
+    constexpr int kSquareHeaderBottom = 6;
+}
+
+namespace OverlayCard
+{
+    const Look dialogLook { juce::Colour (0x8c000000), 36, juce::Colour (0xff606060) };
+    const Look panelLook { juce::Colour (0xcc000000), 40, juce::Colour (0xff707070) };
+
+    juce::Rectangle<int> centred (int width, int height, int maxWidth, int maxHeight)
+    {
+        const auto cardWidth = juce::jmin (width, maxWidth) - kMargin;
+        const auto cardHeight = juce::jmin (height, maxHeight) - kMargin;
+        return { (width - cardWidth) / 2, (height - cardHeight) / 2, cardWidth, cardHeight };
+    }
+
+    void paintBackground (juce::Graphics& g, juce::Rectangle<int> card, const Look& look)
+    {
+        g.fillAll (look.dim);
+
+        g.setColour (kCardColour);
+        g.fillRoundedRectangle (card.toFloat(), kCornerRadius);
+
+        g.setColour (kHeaderColour);
+        g.fillRoundedRectangle (card.withHeight (look.headerHeight).toFloat(), kCornerRadius);
+        g.fillRect (card.getX(), card.getY() + look.headerHeight - kSquareHeaderBottom, card.getWidth(),
+                    kSquareHeaderBottom);
+    }
+
+    void paintOutline (juce::Graphics& g, juce::Rectangle<int> card, const Look& look)
+    {
+        g.setColour (look.outline);
+        g.drawRoundedRectangle (static_cast<float> (card.getX()) + 0.5f, static_cast<float> (card.getY()) + 0.5f,
+                                static_cast<float> (juce::jmax (0, card.getWidth() - 1)),
+                                static_cast<float> (juce::jmax (0, card.getHeight() - 1)), kCornerRadius, 1.0f);
+    }
+
+    juce::Rectangle<int> panelTitleArea (juce::Rectangle<int> card)
+    {
+        return card.withHeight (panelLook.headerHeight);
+    }
+
+    juce::Rectangle<int> panelCloseButtonArea (juce::Rectangle<int> card)
+    {
+        return { card.getRight() - 80, card.getY() + 8, 70, 24 };
+    }
+
+    DialogAreas dialogAreas (juce::Rectangle<int> card, int spaceBelow)
+    {
+        const auto x = card.getX();
+        const auto y = card.getY();
+        const auto w = card.getWidth();
+        const auto h = card.getHeight();
+
+        return { card,
+                 { x + 8, y + 4, juce::jmax (0, w - 16), 28 },
+                 { x + 16, y + 44, juce::jmax (0, w - 32), juce::jmax (0, h - spaceBelow) } };
+    }
+
+    void paintDialog (juce::Graphics& g, const DialogAreas& areas, const juce::String& title,
+                      const juce::String& message, int maxMessageLines)
+    {
+        paintBackground (g, areas.card, dialogLook);
+
+        g.setColour (juce::Colours::white);
+        g.setFont (compat::boldFont (15.0f));
+        g.drawText (title, areas.title, juce::Justification::centred, true);
+
+        g.setColour (kDialogMessageColour);
+        g.setFont (compat::plainFont (12.5f));
+        g.drawFittedText (message, areas.message, juce::Justification::centred, maxMessageLines, 0.0f);
+
+        paintOutline (g, areas.card, dialogLook);
+    }
+}

@@ -1,0 +1,579 @@
+// The help and about panels: their cards and children at the three window
+// sizes, their painting, closing by "CLOSE" and by presses outside the card,
+// the help text's content and spacing, its scroll position, and the about
+// text.
+
+#include "OverlayTestSupport.h"
+#include "editor/JuceCompat.h"
+#include "editor/overlays/AboutPanel.h"
+#include "editor/overlays/HelpPanel.h"
+#include "helpers/DesktopWindow.h"
+#include "helpers/Mouse.h"
+#include "helpers/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace overlay_tests;
+namespace mouse = testing_helpers::mouse;
+
+namespace
+{
+    using Rect = juce::Rectangle<int>;
+    using Point = juce::Point<int>;
+
+    struct HelpGeometry
+    {
+        WindowSize size;
+        Rect card, close, viewport;
+        int textWidth;
+    };
+
+    const HelpGeometry kHelpGeometry[] = {
+        { kSmall, { 10, 10, 280, 500 }, { 210, 18, 70, 24 }, { 20, 58, 260, 440 }, 252 },
+        { kMedium, { 10, 130, 430, 520 }, { 360, 138, 70, 24 }, { 20, 178, 410, 460 }, 402 },
+        { kLarge, { 80, 260, 440, 520 }, { 440, 268, 70, 24 }, { 90, 308, 420, 460 }, 412 },
+    };
+
+    struct AboutGeometry
+    {
+        WindowSize size;
+        Rect card, close, text;
+    };
+
+    const AboutGeometry kAboutGeometry[] = {
+        { kSmall, { 10, 40, 280, 440 }, { 210, 48, 70, 24 }, { 26, 88, 248, 350 } },
+        { kMedium, { 15, 170, 420, 440 }, { 355, 178, 70, 24 }, { 31, 218, 388, 350 } },
+        { kLarge, { 90, 300, 420, 440 }, { 430, 308, 70, 24 }, { 106, 348, 388, 350 } },
+    };
+
+    constexpr juce::uint32 kCard = 0xff1a1a1a, kHeader = 0xff111111, kOutline = 0xff707070;
+    const juce::Colour kDim { 0xcc000000 };
+
+    // The panel's card painted where it lies: outline on the edge pixels, the
+    // dim just outside, the header band 40 high with no line under it.
+    void expectCardPaintedAt (juce::Component& editor, Rect c)
+    {
+        const auto image = testing_helpers::snapshot::render (editor);
+        const auto x = c.getX() + 12, y = c.getCentreY();
+
+        EXPECT_TRUE (nearlyEqual (pixel (image, 0, 0), dimmedBackground (kDim)));
+        EXPECT_TRUE (nearlyEqual (pixel (image, c.getX() - 1, y), dimmedBackground (kDim)));
+        EXPECT_EQ (pixel (image, c.getX(), y), kOutline);
+        EXPECT_EQ (pixel (image, c.getX() + 1, y), kCard);
+        EXPECT_EQ (pixel (image, c.getRight() - 2, y), kCard);
+        EXPECT_EQ (pixel (image, c.getRight() - 1, y), kOutline);
+        EXPECT_TRUE (nearlyEqual (pixel (image, c.getRight(), y), dimmedBackground (kDim)));
+        EXPECT_TRUE (nearlyEqual (pixel (image, x, c.getY() - 1), dimmedBackground (kDim)));
+        EXPECT_EQ (pixel (image, x, c.getY()), kOutline);
+        EXPECT_EQ (pixel (image, x, c.getY() + 1), kHeader);
+        EXPECT_EQ (pixel (image, x, c.getY() + 39), kHeader);
+        EXPECT_EQ (pixel (image, x, c.getY() + 40), kCard);
+        EXPECT_EQ (pixel (image, x, c.getBottom() - 2), kCard);
+        EXPECT_EQ (pixel (image, x, c.getBottom() - 1), kOutline);
+        EXPECT_TRUE (nearlyEqual (pixel (image, x, c.getBottom()), dimmedBackground (kDim)));
+    }
+
+    void expectTitle (juce::Component& panel, const char* text, Rect card)
+    {
+        auto& title = findChild<juce::Label> (panel);
+        EXPECT_EQ (title.getText(), text);
+        EXPECT_EQ (title.getBounds(), card.withHeight (40));
+        EXPECT_EQ (title.findColour (juce::Label::textColourId).getARGB(), 0xffe0e0e0u);
+        EXPECT_EQ (title.getFont(), compat::boldFont (15.0f));
+        EXPECT_EQ (title.getJustificationType(), juce::Justification::centred);
+    }
+
+    // Presses at and just beyond each edge of the card, with each mouse
+    // button: only those outside ask to close; the editor under the panel
+    // never gets one.
+    template <typename Panel>
+    void expectPressesOutsideTheCardClose (Rect card, Point insideTop)
+    {
+        const auto midY = card.getCentreY(), x = card.getX() + 5;
+
+        struct Press
+        {
+            Point position;
+            bool outside;
+        };
+
+        const Press presses[] = {
+            { { card.getX() - 1, midY }, true },      { { card.getX(), midY }, false },
+            { { card.getRight() - 1, midY }, false }, { { card.getRight(), midY }, true },
+            { { x, card.getY() - 1 }, true },         { insideTop, false },
+            { { x, card.getBottom() - 1 }, false },   { { x, card.getBottom() }, true },
+        };
+
+        for (const auto button : { mouse::Button::left, mouse::Button::right, mouse::Button::middle })
+        {
+            for (const auto& press : presses)
+            {
+                SCOPED_TRACE (press.position.toString() + " button " + juce::String (static_cast<int> (button)));
+                EditorStandIn editor (kMedium);
+                testing_helpers::DesktopWindow window (editor);
+                Panel panel;
+                int closes = 0;
+                panel.onClose = [&]
+                {
+                    ++closes;
+                    panel.setVisible (false);
+                };
+                editor.showPanel (panel);
+
+                mouse::click (editor, press.position, button, juce::ModifierKeys::shiftModifier);
+
+                EXPECT_EQ (closes, press.outside ? 1 : 0);
+                EXPECT_EQ (editor.pressesReceived, 0);
+            }
+        }
+    }
+
+    // Escape, with the keys reaching the panel, closes nothing.
+    template <typename Panel>
+    void expectEscapeLeavesItOpen()
+    {
+        EditorStandIn editor (kMedium);
+        testing_helpers::DesktopWindow window (editor);
+        ASSERT_TRUE (focusWindow (window, editor));
+        Panel panel;
+        int closes = 0;
+        panel.onClose = [&] { ++closes; };
+        editor.showPanel (panel);
+        ASSERT_TRUE (panel.hasKeyboardFocus (true)) << "the keys go to the panel";
+
+        window.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        tarnhowl::pumpMessages (20);
+
+        EXPECT_EQ (closes, 0);
+        EXPECT_TRUE (panel.isVisible());
+    }
+
+    // Closing by its button, and a panel without onClose ignoring both ways
+    // of closing.
+    template <typename Panel>
+    void expectCloseButtonCloses()
+    {
+        EditorStandIn editor (kMedium);
+        testing_helpers::DesktopWindow window (editor);
+        Panel panel;
+        int closes = 0;
+        panel.onClose = [&] { ++closes; };
+        editor.showPanel (panel);
+
+        const auto close = mouse::centreOf (editor, findChild<juce::TextButton> (panel, "CLOSE"));
+        mouse::click (editor, close);
+        EXPECT_EQ (closes, 1);
+
+        panel.onClose = nullptr;
+        mouse::click (editor, close);
+        mouse::click (editor, { 2, 2 });
+        EXPECT_TRUE (panel.isVisible());
+    }
+
+    // The help text as it should read: each section's heading and paragraphs.
+    struct Section
+    {
+        const char* heading;
+        std::vector<const char*> paragraphs;
+    };
+
+    const Section kHelpText[] = {
+        { "CONTROLS",
+          { "Drive - Sets the gain into the clipping stage. Higher = more distortion.",
+            "Tone - Tilts the high-frequency response. Lower = darker, higher = brighter.",
+            "Level - Final output volume." } },
+        { "SELECTORS",
+          { "Diode - Picks the clipping topology: Vintage (silicon, warm), Modern (silicon, brighter), or Open "
+            "(cleaner, more headroom).",
+            "Oversample - Internal oversampling factor: 2x, 4x, or 8x. Higher reduces aliasing at the cost of CPU.",
+            "Bypass - Soft (5ms crossfade) or Hard (instant) when the footswitch is toggled." } },
+        { "FOOTSWITCH", { "Click to engage/bypass the pedal. The LED above lights when the effect is active." } },
+        { "PRESET SYSTEM",
+          { "< / > - Step to the previous/next preset.", "Preset Name - Click to open the preset browser.",
+            "Save - Save the current settings. From a factory preset, prompts for a new name.",
+            "Delete - Delete the current user preset. Factory presets cannot be deleted.",
+            "In the browser: left column = categories (Vintage / Modern / Open) and User. Right column = preset "
+            "list. Click a name to load.",
+            "An asterisk (*) before the preset name means there are unsaved changes." } },
+        { "TIPS",
+          { "Double-click any knob to reset it to its default value.",
+            "Hover over any control to see a description (when tooltips are enabled).",
+            "Higher oversampling reduces aliasing on heavy distortion settings, but costs CPU." } },
+        { "SIZE", { "Use the gear button to switch between Small / Medium / Large window sizes." } },
+    };
+
+    HelpPanel::ContentView& contentOf (HelpPanel& panel)
+    {
+        auto* view = dynamic_cast<HelpPanel::ContentView*> (findChild<juce::Viewport> (panel).getViewedComponent());
+        EXPECT_NE (view, nullptr);
+        return *view;
+    }
+
+    enum class LineKind
+    {
+        spacer,
+        heading,
+        paragraph,
+        emptyLine
+    };
+
+    LineKind kindOf (const juce::TextLayout::Line& line)
+    {
+        const auto& font = line.runs.getFirst()->font;
+
+        if (juce::approximatelyEqual (font.getHeight(), 7.0f))
+            return LineKind::spacer;
+
+        if (font.isBold() && font.isUnderlined() && juce::approximatelyEqual (font.getHeight(), 13.0f))
+            return LineKind::heading;
+
+        return line.stringRange.getLength() == 1 ? LineKind::emptyLine : LineKind::paragraph;
+    }
+}
+
+TEST (HelpPanel, CardTitleButtonAndTextLieWhereTheyShouldAtEachWindowSize)
+{
+    for (const auto& expected : kHelpGeometry)
+    {
+        SCOPED_TRACE (expected.size.name);
+        EditorStandIn editor (expected.size);
+        HelpPanel panel;
+        editor.showPanel (panel);
+
+        expectTitle (panel, "TARNHOWL II - HELP", expected.card);
+        EXPECT_EQ (findChild<juce::TextButton> (panel, "CLOSE").getBounds(), expected.close);
+
+        auto& viewport = findChild<juce::Viewport> (panel);
+        EXPECT_EQ (viewport.getBounds(), expected.viewport);
+        EXPECT_TRUE (viewport.getVerticalScrollBar().isVisible()) << "the text is taller than its room";
+        EXPECT_FALSE (viewport.getHorizontalScrollBar().isVisible());
+        EXPECT_EQ (viewport.getVerticalScrollBar().findColour (juce::ScrollBar::thumbColourId).getARGB(), 0xff505050u);
+
+        // Laid out as wide as the viewport less the scroll bar, and 20 px
+        // taller than the text.
+        auto& content = contentOf (panel);
+        const auto& layout = content.getLayout();
+        EXPECT_EQ (content.getWidth(), expected.textWidth);
+        EXPECT_EQ (content.getHeight(), static_cast<int> (std::ceil (layout.getHeight())) + 20);
+        EXPECT_LE (layout.getWidth(), static_cast<float> (expected.textWidth));
+        EXPECT_GT (layout.getWidth(), static_cast<float> (expected.textWidth) - 60.0f) << "lines wrap at that width";
+
+        expectCardPaintedAt (editor, expected.card);
+    }
+}
+
+TEST (HelpPanel, TextReadsAsWrittenWithItsFontsAndColours)
+{
+    // The layout equals that of the text put together piece by piece: a
+    // heading between two spacer lines, each paragraph followed by an empty line.
+    const juce::Font heading = compat::boldUnderlinedFont (13.0f), paragraph = compat::plainFont (12.5f),
+                     spacer = compat::plainFont (7.0f);
+    const juce::Colour headingColour (0xffe0e0e0), paragraphColour (0xffc0c0c0);
+
+    juce::AttributedString text;
+
+    for (const auto& section : kHelpText)
+    {
+        text.append ("\n", spacer, paragraphColour);
+        text.append (juce::String (section.heading) + "\n", heading, headingColour);
+        text.append ("\n", spacer, paragraphColour);
+
+        for (const auto* p : section.paragraphs)
+            text.append (juce::String (p) + "\n\n", paragraph, paragraphColour);
+    }
+
+    HelpPanel::ContentView view;
+    view.build (402);
+    juce::TextLayout expected;
+    expected.createLayout (text, 402.0f);
+
+    const auto& actual = view.getLayout();
+    ASSERT_EQ (actual.getNumLines(), expected.getNumLines());
+    EXPECT_FLOAT_EQ (actual.getHeight(), expected.getHeight());
+
+    for (int i = 0; i < actual.getNumLines(); ++i)
+    {
+        SCOPED_TRACE ("line " + juce::String (i));
+        const auto& a = actual.getLine (i);
+        const auto& e = expected.getLine (i);
+        ASSERT_EQ (a.stringRange, e.stringRange);
+        EXPECT_EQ (a.lineOrigin, e.lineOrigin);
+        ASSERT_EQ (a.runs.size(), e.runs.size());
+
+        for (int r = 0; r < a.runs.size(); ++r)
+        {
+            const auto& ar = *a.runs[r];
+            const auto& er = *e.runs[r];
+            EXPECT_EQ (ar.stringRange, er.stringRange);
+            EXPECT_EQ (ar.font, er.font);
+            EXPECT_EQ (ar.colour, er.colour);
+            ASSERT_EQ (ar.glyphs.size(), er.glyphs.size());
+
+            for (int g = 0; g < ar.glyphs.size(); ++g)
+            {
+                EXPECT_EQ (ar.glyphs.getReference (g).glyphCode, er.glyphs.getReference (g).glyphCode);
+                EXPECT_EQ (ar.glyphs.getReference (g).anchor, er.glyphs.getReference (g).anchor);
+            }
+        }
+    }
+}
+
+TEST (HelpPanel, HeadingsAndParagraphsAreSpacedByTheirLines)
+{
+    for (const auto& size : kHelpGeometry)
+    {
+        SCOPED_TRACE (size.size.name);
+        HelpPanel::ContentView view;
+        view.build (size.textWidth);
+        const auto& layout = view.getLayout();
+
+        // Expected from the sections: spacer, heading, spacer, then each
+        // paragraph as one or more lines and an empty line.
+        std::vector<LineKind> kinds;
+
+        for (int i = 0; i < layout.getNumLines(); ++i)
+        {
+            const auto kind = kindOf (layout.getLine (i));
+
+            if (! (kind == LineKind::paragraph && ! kinds.empty() && kinds.back() == LineKind::paragraph))
+                kinds.push_back (kind);
+        }
+
+        std::vector<LineKind> expected;
+
+        for (const auto& section : kHelpText)
+        {
+            expected.insert (expected.end(), { LineKind::spacer, LineKind::heading, LineKind::spacer });
+
+            for (size_t p = 0; p < section.paragraphs.size(); ++p)
+                expected.insert (expected.end(), { LineKind::paragraph, LineKind::emptyLine });
+        }
+
+        EXPECT_EQ (kinds, expected);
+
+        // Each line as high as its font, one right under the other.
+        float bottom = 0.0f;
+
+        for (int i = 0; i < layout.getNumLines(); ++i)
+        {
+            const auto& line = layout.getLine (i);
+            const auto height = line.ascent + line.descent + line.leading;
+            const auto kind = kindOf (line);
+            const auto expectedHeight = kind == LineKind::spacer ? 7.0f : kind == LineKind::heading ? 13.0f : 12.5f;
+
+            EXPECT_NEAR (height, expectedHeight, 1.0e-4) << "line " << i;
+            EXPECT_NEAR (line.getLineBoundsY().getStart(), bottom, 1.0e-3) << "line " << i;
+            bottom = line.getLineBoundsY().getEnd();
+        }
+
+        EXPECT_NEAR (layout.getHeight(), bottom, 1.0e-3);
+    }
+}
+
+TEST (HelpPanel, TextStartsEightPixelsDownOnItsDarkBackground)
+{
+    HelpPanel::ContentView view;
+    view.build (402);
+    const auto image = testing_helpers::snapshot::render (view);
+
+    // 8 px of margin and the 7 px spacer line hold no ink; the heading follows.
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ASSERT_EQ (pixel (image, x, y), 0xff0d0d0du) << x << ", " << y;
+
+    int brightest = 0;
+
+    for (int y = 15; y < 15 + 13; ++y)
+        for (int x = 0; x < 100; ++x)
+            brightest = juce::jmax (brightest, static_cast<int> (image.getPixelAt (x, y).getRed()));
+
+    EXPECT_GE (brightest, 0xd0) << "the heading's ink";
+    EXPECT_EQ (pixel (image, 0, image.getHeight() - 1), 0xff0d0d0du);
+}
+
+TEST (HelpPanel, LooksAsBeforeAtMediumSize)
+{
+    // Drawn with the framework's plain look: the editor's own button look
+    // replaces it when the panels are wired into the editor.
+    EditorStandIn editor (kMedium);
+    HelpPanel panel;
+    editor.showPanel (panel);
+
+    EXPECT_TRUE (
+        testing_helpers::snapshot::matchesReference (testing_helpers::snapshot::render (editor), "help-panel-medium"));
+}
+
+TEST (HelpPanel, PressesOutsideTheCardCloseItAndNoneInside)
+{
+    // The top edge inside the card is the title.
+    expectPressesOutsideTheCardClose<HelpPanel> (kHelpGeometry[1].card, { 100, 130 });
+}
+
+TEST (HelpPanel, PressesOnTheTitleTextScrollBarAndEmptyCardDoNotClose)
+{
+    EditorStandIn editor (kMedium);
+    testing_helpers::DesktopWindow window (editor);
+    HelpPanel panel;
+    int closes = 0;
+    panel.onClose = [&] { ++closes; };
+    editor.showPanel (panel);
+
+    const auto viewport = kHelpGeometry[1].viewport;
+
+    for (const auto point : { Point (225, 150), Point (100, 300), Point (viewport.getRight() - 3, 300),
+                              Point (225, viewport.getBottom() + 5) })
+        for (const auto button : { mouse::Button::left, mouse::Button::right })
+            mouse::click (editor, point, button);
+
+    EXPECT_EQ (closes, 0);
+}
+
+TEST (HelpPanel, CloseButtonClosesIt)
+{
+    expectCloseButtonCloses<HelpPanel>();
+}
+
+TEST (HelpPanelWithFocus, EscapeLeavesItOpen)
+{
+    expectEscapeLeavesItOpen<HelpPanel>();
+}
+
+TEST (HelpPanel, ShownAgainAtTheSameSizeItKeepsItsScrollPosition)
+{
+    EditorStandIn editor (kMedium);
+    testing_helpers::DesktopWindow window (editor);
+    HelpPanel panel;
+    panel.onClose = [&] { panel.setVisible (false); };
+    editor.showPanel (panel);
+    auto& viewport = findChild<juce::Viewport> (panel);
+
+    mouse::wheel (editor, { 200, 400 }, -0.5f);
+    const auto scrolled = viewport.getViewPositionY();
+    ASSERT_GT (scrolled, 0) << "the wheel scrolls the text";
+
+    mouse::click (editor, mouse::centreOf (editor, findChild<juce::TextButton> (panel, "CLOSE")));
+    ASSERT_FALSE (panel.isVisible());
+    editor.showPanel (panel);
+
+    EXPECT_EQ (viewport.getViewPositionY(), scrolled);
+
+    // At another size it is laid out afresh for the new width.
+    panel.setVisible (false);
+    editor.setSize (kLarge.width, kLarge.height);
+    EXPECT_EQ (panel.getWidth(), kMedium.width) << "a hidden panel keeps its size";
+    editor.showPanel (panel);
+    EXPECT_EQ (contentOf (panel).getWidth(), kHelpGeometry[2].textWidth);
+    EXPECT_EQ (viewport.getBounds(), kHelpGeometry[2].viewport);
+}
+
+TEST (AboutPanel, CardTitleButtonAndTextBoxLieWhereTheyShouldAtEachWindowSize)
+{
+    for (const auto& expected : kAboutGeometry)
+    {
+        SCOPED_TRACE (expected.size.name);
+        EditorStandIn editor (expected.size);
+        AboutPanel panel;
+        editor.showPanel (panel);
+
+        expectTitle (panel, "ABOUT TARNHOWL II", expected.card);
+        EXPECT_EQ (findChild<juce::TextButton> (panel, "CLOSE").getBounds(), expected.close);
+
+        auto& text = findChild<juce::TextEditor> (panel);
+        EXPECT_EQ (text.getBounds(), expected.text);
+        EXPECT_LE (text.getTextHeight(), expected.text.getHeight()) << "the whole text fits: nothing to scroll";
+
+        expectCardPaintedAt (editor, expected.card);
+    }
+}
+
+TEST (AboutPanel, TextBoxIsReadOnlyCentredAndWithoutScrollBars)
+{
+    AboutPanel panel;
+    auto& text = findChild<juce::TextEditor> (panel);
+
+    EXPECT_TRUE (text.isReadOnly());
+    EXPECT_TRUE (text.isMultiLine());
+    EXPECT_FALSE (text.areScrollbarsShown());
+    EXPECT_EQ (text.getJustificationType(), juce::Justification::centred);
+    EXPECT_EQ (text.getFont(), compat::plainFont (12.0f));
+    EXPECT_EQ (text.findColour (juce::TextEditor::textColourId).getARGB(), 0xffc0c0c0u);
+    EXPECT_EQ (text.findColour (juce::TextEditor::backgroundColourId).getARGB(), 0u);
+    EXPECT_EQ (text.findColour (juce::TextEditor::outlineColourId).getARGB(), 0u);
+
+    const auto expected = juce::StringArray {
+        "Tarnhowl 2",
+        "Version 1.0.0",
+        "",
+        juce::String::fromUTF8 ("\xc2\xa9 2026 Kelvara Audio"),
+        "",
+        "Circuit-modeled overdrive with three clipping voices (Vintage, Modern, Open) and up to 8x oversampling.",
+        "",
+        "Built with JUCE.",
+        "Wave-digital-filter design after chowdsp_wdf by Jatin Chowdhury, BSD-3-Clause licence.",
+        "",
+    };
+    auto lines = juce::StringArray::fromLines (text.getText());
+    EXPECT_TRUE (lines.size() > expected.size()) << "licence and support paragraphs follow";
+
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (lines[i], expected[i]) << "line " << i;
+
+    const auto rest = lines.joinIntoString ("\n", expected.size());
+    EXPECT_TRUE (rest.contains ("GNU General Public License, version 3 or later"));
+    EXPECT_TRUE (rest.contains ("no warranty"));
+    EXPECT_TRUE (rest.contains ("README"));
+    EXPECT_TRUE (rest.contains ("\n\n")) << "each paragraph after an empty line";
+}
+
+TEST (AboutPanelWithFocus, TypingIntoTheTextChangesNothing)
+{
+    EditorStandIn editor (kMedium);
+    testing_helpers::DesktopWindow window (editor);
+    ASSERT_TRUE (focusWindow (window, editor));
+    AboutPanel panel;
+    editor.showPanel (panel);
+    auto& text = findChild<juce::TextEditor> (panel);
+    const auto before = text.getText();
+
+    mouse::click (editor, mouse::centreOf (editor, text));
+    ASSERT_TRUE (text.hasKeyboardFocus (false)) << "the keys go to the text box";
+
+    for (const auto& key : { juce::KeyPress (0, {}, 'x'), juce::KeyPress (juce::KeyPress::backspaceKey),
+                             juce::KeyPress (juce::KeyPress::deleteKey), juce::KeyPress (juce::KeyPress::returnKey),
+                             juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0) })
+        window.peer().handleKeyPress (key);
+
+    tarnhowl::pumpMessages (20);
+    EXPECT_EQ (text.getText(), before);
+    EXPECT_TRUE (panel.isVisible());
+}
+
+TEST (AboutPanel, LooksAsBeforeAtMediumSize)
+{
+    // Drawn with the framework's plain look: the editor's own button look
+    // replaces it when the panels are wired into the editor.
+    EditorStandIn editor (kMedium);
+    AboutPanel panel;
+    editor.showPanel (panel);
+
+    EXPECT_TRUE (
+        testing_helpers::snapshot::matchesReference (testing_helpers::snapshot::render (editor), "about-panel-medium"));
+}
+
+TEST (AboutPanel, PressesOutsideTheCardCloseItAndNoneInside)
+{
+    expectPressesOutsideTheCardClose<AboutPanel> (kAboutGeometry[1].card, { 100, 170 });
+}
+
+TEST (AboutPanel, CloseButtonClosesIt)
+{
+    expectCloseButtonCloses<AboutPanel>();
+}
+
+TEST (AboutPanelWithFocus, EscapeLeavesItOpen)
+{
+    expectEscapeLeavesItOpen<AboutPanel>();
+}

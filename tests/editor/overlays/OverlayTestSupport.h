@@ -1,0 +1,141 @@
+#pragma once
+
+// A stand-in for the editor for the overlay tests: a window-sized parent
+// with a plain look-and-feel that owns its overlays the way the editor does
+// and shows them with the editor's steps. Plus the window sizes, finding an
+// overlay's children, and reading pixels.
+
+#include "MessagePump.h"
+#include "helpers/DesktopWindow.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace overlay_tests
+{
+    struct WindowSize
+    {
+        const char* name;
+        int width, height;
+    };
+
+    inline std::ostream& operator<< (std::ostream& os, const WindowSize& size)
+    {
+        return os << size.name;
+    }
+
+    inline constexpr WindowSize kSmall { "Small", 300, 520 };
+    inline constexpr WindowSize kMedium { "Medium", 450, 780 };
+    inline constexpr WindowSize kLarge { "Large", 600, 1040 };
+    inline constexpr WindowSize kWindowSizes[] = { kSmall, kMedium, kLarge };
+
+    // Painted below every overlay, so that the dim can be checked against it.
+    inline const juce::Colour kEditorBackground { 0xff4a7a5c };
+
+    class EditorStandIn final : public juce::Component
+    {
+    public:
+        explicit EditorStandIn (WindowSize size = kMedium)
+        {
+            setLookAndFeel (&lookAndFeel);
+            setSize (size.width, size.height);
+            setWantsKeyboardFocus (true);
+        }
+
+        ~EditorStandIn() override { setLookAndFeel (nullptr); }
+
+        void paint (juce::Graphics& g) override { g.fillAll (kEditorBackground); }
+
+        void mouseDown (const juce::MouseEvent&) override { ++pressesReceived; }
+
+        // The editor's steps for showing a dialog: added hidden at the end of
+        // the child list, given the editor's whole area, laid out once more,
+        // made visible and brought to the front with keyboard focus.
+        template <typename Overlay>
+        Overlay& showDialog (std::unique_ptr<Overlay>& slot, std::unique_ptr<Overlay> dialog)
+        {
+            slot = std::move (dialog);
+            addChildComponent (*slot);
+            slot->setBounds (getLocalBounds());
+            slot->resized();
+            slot->setVisible (true);
+            slot->toFront (true);
+            return *slot;
+        }
+
+        // How the gear menu shows a panel that the editor keeps.
+        void showPanel (juce::Component& panel)
+        {
+            if (panel.getParentComponent() != this)
+                addChildComponent (panel);
+
+            panel.setBounds (getLocalBounds());
+            panel.setVisible (true);
+            panel.toFront (true);
+        }
+
+        juce::LookAndFeel_V4 lookAndFeel;
+        int pressesReceived = 0;
+    };
+
+    // Gives the window the keyboard focus and waits until the framework has
+    // handled its focus-in event too: handled only later, that event would
+    // hand the focus back to the editor stand-in, taking it from whatever the
+    // test had focused meanwhile.
+    inline bool focusWindow (testing_helpers::DesktopWindow& window, juce::Component& editor)
+    {
+        return window.waitForFocus() && editor.hasKeyboardFocus (true);
+    }
+
+    // The child of a given type whose text is given (a button's text, or any
+    // for other kinds); fails the test when there is none.
+    template <typename Child>
+    Child& findChild (juce::Component& parent, const juce::String& buttonText = {})
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* found = dynamic_cast<Child*> (child))
+            {
+                if constexpr (std::is_base_of_v<juce::Button, Child>)
+                {
+                    if (found->getButtonText() != buttonText)
+                        continue;
+                }
+
+                return *found;
+            }
+        }
+
+        ADD_FAILURE() << "no such child: " << buttonText;
+        throw std::runtime_error ("missing child");
+    }
+
+    inline juce::uint32 pixel (const juce::Image& image, int x, int y)
+    {
+        return image.getPixelAt (x, y).getARGB();
+    }
+
+    // The editor's background seen through a dim of the given colour.
+    inline juce::uint32 dimmedBackground (juce::Colour dim)
+    {
+        return kEditorBackground.overlaidWith (dim).getARGB();
+    }
+
+    // Two colours equal within one step per channel (blending rounds).
+    inline ::testing::AssertionResult nearlyEqual (juce::uint32 actual, juce::uint32 expected, int steps = 1)
+    {
+        const juce::Colour a (actual), e (expected);
+        const auto d = juce::jmax (std::abs (a.getRed() - e.getRed()), std::abs (a.getGreen() - e.getGreen()),
+                                   std::abs (a.getBlue() - e.getBlue()), std::abs (a.getAlpha() - e.getAlpha()));
+
+        if (d <= steps)
+            return ::testing::AssertionSuccess();
+
+        return ::testing::AssertionFailure()
+               << juce::String::toHexString ((int) actual) << " is not " << juce::String::toHexString ((int) expected);
+    }
+}
