@@ -78,6 +78,21 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
     presetBrowser.onClose = [this] { presetBrowser.setVisible (false); };
     addChildComponent (presetBrowser);
 
+    helpPanel = std::make_unique<HelpPanel>();
+    helpPanel->setLookAndFeel (&presetBarLookAndFeel);
+    helpPanel->onClose = [this] { helpPanel->setVisible (false); };
+    addChildComponent (*helpPanel);
+
+    aboutPanel = std::make_unique<AboutPanel>();
+    aboutPanel->setLookAndFeel (&presetBarLookAndFeel);
+    aboutPanel->onClose = [this] { aboutPanel->setVisible (false); };
+    addChildComponent (*aboutPanel);
+
+    // A placeholder that is never shown, so that there always is a dialog.
+    pluginDialog = std::make_unique<PluginDialog> (juce::String(), juce::String(), juce::String(), juce::String());
+    pluginDialog->setVisible (false);
+    addChildComponent (*pluginDialog);
+
     auto& state = processorRef.apvts;
     using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     driveAttachment = std::make_unique<Attachment> (state, ParamIDs::drive, driveKnob);
@@ -102,8 +117,14 @@ Tarnhowl2Editor::~Tarnhowl2Editor()
     for (const auto* id : kListenedParameterIDs)
         processorRef.apvts.removeParameterListener (id, this);
 
+    // The look-and-feel is destroyed before the components that use it.
     for (auto* button : { &gearButton, &prevPresetButton, &nextPresetButton, &savePresetButton, &deletePresetButton })
         button->setLookAndFeel (nullptr);
+
+    for (auto* overlay : std::initializer_list<juce::Component*> { helpPanel.get(), aboutPanel.get(),
+                                                                   pluginDialog.get(), namePromptDialog.get() })
+        if (overlay != nullptr)
+            overlay->setLookAndFeel (nullptr);
 }
 
 void Tarnhowl2Editor::loadPictures()
@@ -285,8 +306,9 @@ void Tarnhowl2Editor::resizedBody (int width, int height)
 
     // A shown overlay always covers the whole window; a hidden one is sized
     // when it is shown.
-    for (auto* overlay : std::initializer_list<juce::Component*> { &presetBrowser })
-        if (overlay->isVisible())
+    for (auto* overlay : std::initializer_list<juce::Component*> { &presetBrowser, helpPanel.get(), aboutPanel.get(),
+                                                                   pluginDialog.get(), namePromptDialog.get() })
+        if (overlay != nullptr && overlay->isVisible())
             if (auto* parent = overlay->getParentComponent())
                 overlay->setBounds (0, 0, parent->getWidth(), parent->getHeight());
 }

@@ -8,6 +8,10 @@
 #include "controls/SpriteSheet.h"
 #include "controls/SpriteToggle.h"
 #include "engine/PluginProcessor.h"
+#include "overlays/AboutPanel.h"
+#include "overlays/HelpPanel.h"
+#include "overlays/NamePromptDialog.h"
+#include "overlays/PluginDialog.h"
 #include "presets/ClickablePresetLabel.h"
 #include "presets/PresetBrowserPanel.h"
 
@@ -62,6 +66,13 @@ public:
     juce::TextButton deletePresetButton { "Delete" };
     ClickablePresetLabel presetLabel;
     PresetBrowserPanel presetBrowser;
+    std::unique_ptr<HelpPanel> helpPanel;
+    std::unique_ptr<AboutPanel> aboutPanel;
+
+    // Never empty: each message dialog shown replaces it. The name prompt
+    // exists once one has been shown.
+    std::unique_ptr<PluginDialog> pluginDialog;
+    std::unique_ptr<NamePromptDialog> namePromptDialog;
 
     // The current preset has been modified since the editor last loaded or
     // saved one; the editor is loading a preset itself.

@@ -45,7 +45,10 @@ namespace
                  &e.savePresetButton,
                  &e.deletePresetButton,
                  &e.presetLabel,
-                 &e.presetBrowser };
+                 &e.presetBrowser,
+                 e.helpPanel.get(),
+                 e.aboutPanel.get(),
+                 e.pluginDialog.get() };
     }
 
     struct WindowSize
@@ -73,8 +76,9 @@ TEST (Tarnhowl2Editor, OpensAtMediumWithEveryChildInPlaceAndNoPicturesWhereThere
         children.push_back (e.getChildComponent (i));
     EXPECT_EQ (children, childrenInStackingOrder (e));
 
-    for (auto* child : children)
-        EXPECT_EQ (child->isVisible(), child != &e.presetBrowser);
+    // The bar and the pedal are shown; the overlays wait hidden.
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ (children[i]->isVisible(), i < 14) << i;
 
     EXPECT_EQ (e.gearButton.getButtonText(), juce::String (juce::CharPointer_UTF8 ("\xe2\x9a\x99")));
     EXPECT_EQ (e.prevPresetButton.getButtonText(), "<");
@@ -82,9 +86,17 @@ TEST (Tarnhowl2Editor, OpensAtMediumWithEveryChildInPlaceAndNoPicturesWhereThere
     EXPECT_EQ (e.savePresetButton.getButtonText(), "Save");
     EXPECT_EQ (e.deletePresetButton.getButtonText(), "Delete");
 
-    for (auto* button :
-         { &e.gearButton, &e.prevPresetButton, &e.nextPresetButton, &e.savePresetButton, &e.deletePresetButton })
-        EXPECT_EQ (&button->getLookAndFeel(), &e.presetBarLookAndFeel);
+    for (auto* component : std::initializer_list<juce::Component*> {
+             &e.gearButton, &e.prevPresetButton, &e.nextPresetButton, &e.savePresetButton, &e.deletePresetButton,
+             e.helpPanel.get(), e.aboutPanel.get() })
+        EXPECT_EQ (&component->getLookAndFeel(), &e.presetBarLookAndFeel);
+
+    // The placeholder dialog is never shown: it keeps its own size, the
+    // default look, and no callback.
+    EXPECT_EQ (e.pluginDialog->getBounds(), juce::Rectangle<int> (0, 0, 300, 140));
+    EXPECT_NE (&e.pluginDialog->getLookAndFeel(), &e.presetBarLookAndFeel);
+    EXPECT_FALSE (e.pluginDialog->onResult);
+    EXPECT_EQ (e.namePromptDialog, nullptr);
 
     // "Mild Drive" of "Vintage", a factory preset, is current.
     EXPECT_EQ (e.presetLabel.getText(), "Mild Drive");
@@ -165,18 +177,29 @@ TEST (Tarnhowl2Editor, LaysOutEveryChildForEachWindowSize)
         EXPECT_EQ (e.presetBrowser.getBounds(), hiddenOverlay) << "a hidden overlay is not moved";
     }
 
-    // A shown overlay covers the whole window at every size.
-    e.presetBrowser.setVisible (true);
+    // A shown overlay covers the whole window at every size; the panels'
+    // own close requests hide them.
+    const std::vector<juce::Component*> overlays { &e.presetBrowser, e.helpPanel.get(), e.aboutPanel.get(),
+                                                   e.pluginDialog.get() };
+
+    for (auto* overlay : overlays)
+        overlay->setVisible (true);
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.size.name);
         e.setSize (c.size.width, c.size.height);
-        EXPECT_EQ (e.presetBrowser.getBounds(), R (0, 0, c.size.width, c.size.height));
+
+        for (auto* overlay : overlays)
+            EXPECT_EQ (overlay->getBounds(), R (0, 0, c.size.width, c.size.height));
     }
 
     e.presetBrowser.onClose();
+    e.helpPanel->onClose();
+    e.aboutPanel->onClose();
     EXPECT_FALSE (e.presetBrowser.isVisible());
+    EXPECT_FALSE (e.helpPanel->isVisible());
+    EXPECT_FALSE (e.aboutPanel->isVisible());
 }
 
 TEST (Tarnhowl2Editor, PaintsAGradientBarWithASeparatorOnItsLastRowOverABlackBody)
