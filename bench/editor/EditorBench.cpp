@@ -1,7 +1,9 @@
 // What opening the editor costs: decoding each picture set one after another
 // (the folder loader), decoding them all serially and on several threads (the
-// editor's loader), constructing the whole editor as a host does, and drawing
-// it at each window size. Counters give the decoded memory.
+// editor's loader), constructing the whole editor as a host does (with and
+// without its pictures), and drawing it at each window size. Counters give
+// the decoded memory. Run it pinned to fewer cores (taskset -c 0,1) to see a
+// smaller machine.
 //
 // The program sits in a folder laid out like a plug-in bundle with the
 // pictures in its resource folder (cmake/Pictures.cmake), so the editor finds
@@ -129,6 +131,28 @@ namespace
         state.counters["threads"] = SpriteSheetLoader::defaultThreadCount();
     }
 
+    // The same for an editor that finds no pictures (it takes its processor
+    // for an LV2 one, whose resource folder is beside this program, where
+    // there is none): what constructing costs besides decoding.
+    void ConstructEditorWithoutPictures (benchmark::State& state)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+        Tarnhowl2Processor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+        for (auto _ : state)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+
+            state.PauseTiming();
+            if (! dynamic_cast<Tarnhowl2Editor&> (*editor).baseplateSheet.frames.empty())
+                state.SkipWithError ("the editor found pictures");
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+            state.ResumeTiming();
+        }
+    }
+
     // One full repaint of the editor at a window size.
     void PaintEditor (benchmark::State& state, int width, int height)
     {
@@ -161,6 +185,7 @@ BENCHMARK (DecodeEverything)
     ->Unit (benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK (ConstructEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
+BENCHMARK (ConstructEditorWithoutPictures)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE (PaintEditor, Small, 300, 520)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (PaintEditor, Medium, 450, 780)->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (PaintEditor, Large, 600, 1040)->Unit (benchmark::kMillisecond);
