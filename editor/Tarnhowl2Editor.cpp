@@ -8,6 +8,7 @@
 #include "engine/ParameterIDs.h"
 
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -20,6 +21,38 @@ namespace
                                                                  ParamIDs::diodeMode, ParamIDs::oversampling,
                                                                  ParamIDs::drive,     ParamIDs::tone,
                                                                  ParamIDs::level };
+
+    // The window sizes that the gear menu offers; a new editor opens at the
+    // second, Medium. The menu's item for row i is i + 1.
+    struct WindowSize
+    {
+        const char* name;
+        int width, height;
+    };
+
+    constexpr std::array<WindowSize, 3> kWindowSizes {
+        { { "Small", 300, 520 }, { "Medium", 450, 780 }, { "Large", 600, 1040 } }
+    };
+
+    static_assert (kWindowSizes[1].width == kInitialWidth && kWindowSizes[1].height == kInitialHeight,
+                   "a new editor opens at Medium");
+
+    constexpr int kHelpItem = 10;
+    constexpr int kAboutItem = 11;
+
+    // A panel picked in the gear menu covers the whole window, in front of
+    // everything else, and takes the keys.
+    void showOverWindow (juce::Component* panel)
+    {
+        if (panel == nullptr)
+            return;
+
+        if (auto* parent = panel->getParentComponent())
+            panel->setBounds (0, 0, parent->getWidth(), parent->getHeight());
+
+        panel->setVisible (true);
+        panel->toFront (true);
+    }
 
     const juce::Colour kBarTop { 0xff1a1a1a };
     const juce::Colour kBarBottom { 0xff0d0d0d };
@@ -125,6 +158,8 @@ Tarnhowl2Editor::~Tarnhowl2Editor()
                                                                    pluginDialog.get(), namePromptDialog.get() })
         if (overlay != nullptr)
             overlay->setLookAndFeel (nullptr);
+
+    closeOpenGearMenu();
 }
 
 void Tarnhowl2Editor::loadPictures()
@@ -183,6 +218,80 @@ void Tarnhowl2Editor::wirePresetBar()
 {
     // The gear menu and the preset commands (with the label's click and the
     // browser's pick) are assigned here.
+    gearButton.onClick = [this] { showGearMenu(); };
+}
+
+void Tarnhowl2Editor::showGearMenu()
+{
+    juce::PopupMenu sizes;
+
+    for (size_t row = 0; row < kWindowSizes.size(); ++row)
+        sizes.addItem (static_cast<int> (row) + 1, kWindowSizes[row].name, true,
+                       windowSizeIndex == static_cast<int> (row));
+
+    // The sub-menu is shown with its parent's look.
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&presetBarLookAndFeel);
+    menu.addSubMenu ("Size", sizes, true);
+    menu.addSeparator();
+    menu.addItem (kHelpItem, "Help");
+    menu.addItem (kAboutItem, "About");
+
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (&gearButton)
+                             .withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::upwards);
+
+    // Answered later: the window may have been closed by then.
+    menu.showMenuAsync (
+        options,
+        [editor = juce::Component::SafePointer<Tarnhowl2Editor> (this), sizeTable = kWindowSizes] (int result)
+        {
+            auto* e = editor.getComponent();
+
+            if (e == nullptr)
+                return;
+
+            if (result >= 1 && result <= static_cast<int> (sizeTable.size()))
+            {
+                const auto& size = sizeTable[static_cast<size_t> (result - 1)];
+                e->windowSizeIndex = result - 1;
+                e->setSize (size.width, size.height);
+            }
+            else if (result == kHelpItem)
+            {
+                showOverWindow (e->helpPanel.get());
+            }
+            else if (result == kAboutItem)
+            {
+                showOverWindow (e->aboutPanel.get());
+            }
+        });
+}
+
+void Tarnhowl2Editor::closeOpenGearMenu()
+{
+    // A menu still up when the window closes would stay on the screen with
+    // its button gone, drawn with a look that is about to be destroyed. The
+    // menu windows drawn with this editor's look are its own.
+    std::vector<juce::Component::SafePointer<juce::Component>> menus;
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* window = desktop.getComponent (i); &window->getLookAndFeel() == &presetBarLookAndFeel)
+            menus.emplace_back (window);
+
+    // Its answer, 0, arrives later and finds the editor gone.
+    for (auto& menu : menus)
+    {
+        if (menu == nullptr)
+            continue;
+
+        menu->setLookAndFeel (nullptr);
+        menu->exitModalState (0);
+
+        if (menu != nullptr)
+            menu->setVisible (false);
+    }
 }
 
 void Tarnhowl2Editor::showBypassOnLed()

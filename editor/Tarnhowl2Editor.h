@@ -37,6 +37,10 @@ public:
     // "Delete" exactly while a user preset is current.
     void updatePresetDisplay();
 
+    // Opens the gear menu against the gear button (window size, help,
+    // about) and returns at once; the pick is carried out when it comes.
+    void showGearMenu();
+
     Tarnhowl2Processor& processorRef;
 
     SpriteSheet baseplateSheet;
@@ -90,6 +94,7 @@ private:
     void showBypassOnLed();
     void applyParameterChange (const juce::String& parameterID, float newValue, bool suppressed);
     void resizedBody (int width, int height);
+    void closeOpenGearMenu();
 
     // Made once, before the listener is registered: parameterChanged copies it
     // on whatever thread calls it, while the message thread may be taking the

@@ -4,6 +4,7 @@
 // text.
 
 #include "OverlayTestSupport.h"
+#include "PanelGeometry.h"
 #include "editor/JuceCompat.h"
 #include "editor/overlays/AboutPanel.h"
 #include "editor/overlays/HelpPanel.h"
@@ -23,31 +24,6 @@ namespace
 {
     using Rect = juce::Rectangle<int>;
     using Point = juce::Point<int>;
-
-    struct HelpGeometry
-    {
-        WindowSize size;
-        Rect card, close, viewport;
-        int textWidth;
-    };
-
-    const HelpGeometry kHelpGeometry[] = {
-        { kSmall, { 10, 10, 280, 500 }, { 210, 18, 70, 24 }, { 20, 58, 260, 440 }, 252 },
-        { kMedium, { 10, 130, 430, 520 }, { 360, 138, 70, 24 }, { 20, 178, 410, 460 }, 402 },
-        { kLarge, { 80, 260, 440, 520 }, { 440, 268, 70, 24 }, { 90, 308, 420, 460 }, 412 },
-    };
-
-    struct AboutGeometry
-    {
-        WindowSize size;
-        Rect card, close, text;
-    };
-
-    const AboutGeometry kAboutGeometry[] = {
-        { kSmall, { 10, 40, 280, 440 }, { 210, 48, 70, 24 }, { 26, 88, 248, 350 } },
-        { kMedium, { 15, 170, 420, 440 }, { 355, 178, 70, 24 }, { 31, 218, 388, 350 } },
-        { kLarge, { 90, 300, 420, 440 }, { 430, 308, 70, 24 }, { 106, 348, 388, 350 } },
-    };
 
     constexpr juce::uint32 kCard = 0xff1a1a1a, kHeader = 0xff111111, kOutline = 0xff707070;
     const juce::Colour kDim { 0xcc000000 };

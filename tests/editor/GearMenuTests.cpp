@@ -1,0 +1,530 @@
+// The gear menu as a player uses it, in a real window: its rows and ticks,
+// picking each window size, dismissing it, and the help and about panels it
+// shows as the editor wires them (over the whole window, in front, with the
+// keys; closed by "CLOSE" and by presses beside the card, not by Escape).
+//
+// The menu is the framework's real pop-up window on the display, clicked
+// through its own peer. It follows the display's pointer on a timer, takes
+// a click only once it has been up for a quarter of a second, and closes
+// when the program loses the keyboard focus: these tests move the display's
+// pointer with every event, wait that quarter second, and run alone.
+
+#include "EditorLayoutTable.h"
+#include "editor/overlays/OverlayTestSupport.h"
+#include "editor/overlays/PanelGeometry.h"
+#include "engine/ParameterIDs.h"
+#include "helpers/DesktopWindow.h"
+#include "helpers/DisplayPointer.h"
+#include "helpers/EditorHarness.h"
+#include "helpers/MessageLoop.h"
+#include "helpers/Mouse.h"
+#include "helpers/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace
+{
+    namespace mouse = testing_helpers::mouse;
+    using editor_tests::kChildBounds;
+    using Rect = juce::Rectangle<int>;
+    using Point = juce::Point<int>;
+
+    // Low enough on the screen that the menu has room above the gear button.
+    constexpr Point kWindowTopLeft { 40, 150 };
+
+    // The menu opens for a click only after a quarter of a second.
+    constexpr int kMenuSettleMs = 300;
+
+    bool waitUntil (const std::function<bool()>& condition, int milliseconds = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            tarnhowl::pumpMessages (5);
+        }
+
+        return true;
+    }
+
+    // The pop-up menus on the screen.
+    std::vector<juce::Component*> shownMenus()
+    {
+        std::vector<juce::Component*> menus;
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window->isShowing())
+                if (auto* handler = window->getAccessibilityHandler();
+                    handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu)
+                    menus.push_back (window);
+
+        return menus;
+    }
+
+    // A row of a shown menu as a player reads it: its text ("-" for a
+    // separator), its tick, and whether it opens a sub-menu.
+    struct Row
+    {
+        juce::String text;
+        bool ticked = false;
+        bool opensSubMenu = false;
+
+        bool operator== (const Row& other) const
+        {
+            return text == other.text && ticked == other.ticked && opensSubMenu == other.opensSubMenu;
+        }
+    };
+
+    std::ostream& operator<< (std::ostream& os, const Row& row)
+    {
+        return os << row.text << (row.ticked ? " (ticked)" : "") << (row.opensSubMenu ? " >" : "");
+    }
+
+    // Read through the rows' accessibility, which reports what they show.
+    std::vector<Row> rowsOf (juce::Component& menu)
+    {
+        std::vector<Row> rows;
+
+        for (auto* item : menu.getChildren())
+        {
+            auto* handler = item->getAccessibilityHandler();
+
+            if (handler == nullptr || handler->getRole() != juce::AccessibilityRole::menuItem)
+            {
+                rows.push_back ({ "-" });
+                continue;
+            }
+
+            const auto state = handler->getCurrentState();
+            rows.push_back ({ handler->getTitle(), state.isChecked(), state.isExpandable() });
+        }
+
+        return rows;
+    }
+
+    std::vector<Row> sizeRowsTicking (int row)
+    {
+        return { { "Small", row == 0 }, { "Medium", row == 1 }, { "Large", row == 2 } };
+    }
+
+    const std::vector<Row> kMainRows { { "Size", false, true }, { "-" }, { "Help" }, { "About" } };
+
+    juce::Component& rowNamed (juce::Component& menu, const juce::String& text)
+    {
+        for (auto* item : menu.getChildren())
+            if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
+                return *item;
+
+        ADD_FAILURE() << "the menu has no row " << text;
+        throw std::runtime_error ("missing row");
+    }
+
+    // The pointer moved to a point of a component, and its window told.
+    void hover (juce::Component& component, Point position)
+    {
+        testing_helpers::moveDisplayPointer (component.localPointToGlobal (position));
+        mouse::move (component, position);
+        tarnhowl::pumpMessages (20);
+    }
+
+    void clickOn (juce::Component& component, Point position, mouse::Button button = mouse::Button::left)
+    {
+        hover (component, position);
+        mouse::click (component, position, button);
+    }
+
+    // Clicks the gear button; the menu that comes up, ready for a click.
+    juce::Component* openGearMenu (Tarnhowl2Editor& e)
+    {
+        clickOn (e, mouse::centreOf (e, e.gearButton));
+
+        if (! waitUntil ([] { return shownMenus().size() == 1; }))
+        {
+            ADD_FAILURE() << "no menu came up";
+            return nullptr;
+        }
+
+        tarnhowl::pumpMessages (kMenuSettleMs);
+        return shownMenus().front();
+    }
+
+    // Rests the pointer on "Size" until the sizes come up beside it.
+    juce::Component* openSizeMenu (juce::Component& menu)
+    {
+        auto& size = rowNamed (menu, "Size");
+        hover (size, size.getLocalBounds().getCentre());
+
+        if (! waitUntil ([] { return shownMenus().size() == 2; }))
+        {
+            ADD_FAILURE() << "no sizes came up";
+            return nullptr;
+        }
+
+        tarnhowl::pumpMessages (kMenuSettleMs);
+        const auto menus = shownMenus();
+        return menus[0] == &menu ? menus[1] : menus[0];
+    }
+
+    // Clicks a row; the menu goes and its answer is carried out.
+    void pick (juce::Component& menu, const juce::String& text)
+    {
+        auto& row = rowNamed (menu, text);
+        clickOn (row, row.getLocalBounds().getCentre());
+
+        EXPECT_TRUE (waitUntil ([] { return shownMenus().empty(); })) << "the menu closes";
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+    }
+
+    void chooseSize (Tarnhowl2Editor& e, const char* name)
+    {
+        auto* menu = openGearMenu (e);
+        ASSERT_NE (menu, nullptr);
+        auto* sizes = openSizeMenu (*menu);
+        ASSERT_NE (sizes, nullptr);
+        pick (*sizes, name);
+    }
+
+    void choosePanel (Tarnhowl2Editor& e, const char* name)
+    {
+        auto* menu = openGearMenu (e);
+        ASSERT_NE (menu, nullptr);
+        pick (*menu, name);
+    }
+
+    // The row of the layout tables for a window size name.
+    size_t rowOf (const char* name)
+    {
+        for (size_t row = 0; row < std::size (kChildBounds); ++row)
+            if (juce::String (kChildBounds[row].size.name) == name)
+                return row;
+
+        ADD_FAILURE() << name;
+        return 1;
+    }
+
+    juce::TextButton& closeButtonOf (juce::Component& panel)
+    {
+        return overlay_tests::findChild<juce::TextButton> (panel, "CLOSE");
+    }
+
+    juce::Component& panelNamed (Tarnhowl2Editor& e, const juce::String& item)
+    {
+        return item == "Help" ? static_cast<juce::Component&> (*e.helpPanel)
+                              : static_cast<juce::Component&> (*e.aboutPanel);
+    }
+
+    float raw (Tarnhowl2Processor& processor, const char* id)
+    {
+        return processor.apvts.getRawParameterValue (id)->load();
+    }
+}
+
+// An editor in a window of its own, holding the display's keyboard focus.
+class GearMenuWithFocus : public ::testing::Test
+{
+protected:
+    void SetUp() override { showWindow(); }
+
+    void showWindow()
+    {
+        window = std::make_unique<testing_helpers::DesktopWindow> (harness.editor(), kWindowTopLeft);
+        ASSERT_TRUE (window->waitForFocus()) << "the window has the keys";
+    }
+
+    void reopenEditor()
+    {
+        window.reset();
+        harness.reopenEditor();
+        showWindow();
+    }
+
+    Tarnhowl2Editor& editor() { return harness.editor(); }
+
+    testing_helpers::EditorHarness harness;
+    std::unique_ptr<testing_helpers::DesktopWindow> window;
+};
+
+TEST_F (GearMenuWithFocus, OpensAboveTheGearButtonInTheBarsLookWithSizeHelpAndAbout)
+{
+    auto& e = editor();
+    auto* menu = openGearMenu (e);
+    ASSERT_NE (menu, nullptr);
+
+    EXPECT_EQ (rowsOf (*menu), kMainRows);
+    EXPECT_EQ (&menu->getLookAndFeel(), &e.presetBarLookAndFeel);
+
+    // Upwards, its left edge on the button's.
+    const auto gear = e.gearButton.getScreenBounds();
+    EXPECT_EQ (menu->getScreenBounds().getBottom(), gear.getY());
+    EXPECT_EQ (menu->getScreenX(), gear.getX());
+
+    // The sizes come up in the same look, the current one ticked.
+    auto* sizes = openSizeMenu (*menu);
+    ASSERT_NE (sizes, nullptr);
+    EXPECT_EQ (rowsOf (*sizes), sizeRowsTicking (1));
+    EXPECT_EQ (&sizes->getLookAndFeel(), &e.presetBarLookAndFeel);
+
+    pick (*sizes, "Medium");
+    EXPECT_EQ (e.getBounds().getWidth(), 450);
+    EXPECT_EQ (e.getHeight(), 780);
+}
+
+TEST_F (GearMenuWithFocus, EachSizePickedResizesTheWindowAndLaysOutEveryChildForItAndIsTickedNextTime)
+{
+    auto& e = editor();
+
+    // Every size reached from another, and Medium picked while in use.
+    for (const auto* name : { "Large", "Small", "Medium", "Medium" })
+    {
+        SCOPED_TRACE (name);
+        const auto previous = e.windowSizeIndex;
+
+        auto* menu = openGearMenu (e);
+        ASSERT_NE (menu, nullptr);
+        auto* sizes = openSizeMenu (*menu);
+        ASSERT_NE (sizes, nullptr);
+        EXPECT_EQ (rowsOf (*sizes), sizeRowsTicking (previous));
+        pick (*sizes, name);
+
+        const auto& expected = kChildBounds[rowOf (name)];
+        EXPECT_EQ (e.windowSizeIndex, static_cast<int> (rowOf (name)));
+        EXPECT_EQ (e.getWidth(), expected.size.width);
+        EXPECT_EQ (e.getHeight(), expected.size.height);
+        EXPECT_EQ (e.getPeer()->getBounds().getWidth(), expected.size.width) << "the window follows";
+        EXPECT_EQ (e.getPeer()->getBounds().getHeight(), expected.size.height);
+        editor_tests::expectEveryChildAt (e, expected);
+        EXPECT_FALSE (e.helpPanel->isVisible());
+        EXPECT_FALSE (e.aboutPanel->isVisible());
+    }
+}
+
+TEST_F (GearMenuWithFocus, DismissedByAClickElsewhereItChangesNothing)
+{
+    auto& e = editor();
+    chooseSize (e, "Small");
+    const auto bounds = e.getBounds();
+
+    auto* menu = openGearMenu (e);
+    ASSERT_NE (menu, nullptr);
+
+    // An empty spot of the pedal, clear of the menu.
+    clickOn (e, { 20, 500 });
+    EXPECT_TRUE (waitUntil ([] { return shownMenus().empty(); })) << "the menu closes";
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+
+    EXPECT_EQ (e.getBounds(), bounds);
+    EXPECT_EQ (e.windowSizeIndex, 0);
+    EXPECT_FALSE (e.helpPanel->isVisible());
+    EXPECT_FALSE (e.aboutPanel->isVisible());
+
+    menu = openGearMenu (e);
+    ASSERT_NE (menu, nullptr);
+    auto* sizes = openSizeMenu (*menu);
+    ASSERT_NE (sizes, nullptr);
+    EXPECT_EQ (rowsOf (*sizes), sizeRowsTicking (0));
+    pick (*sizes, "Small");
+}
+
+TEST_F (GearMenuWithFocus, HelpAndAboutCoverTheWholeWindowInFrontWithTheKeysAtEachSize)
+{
+    auto& e = editor();
+
+    for (size_t row = 0; row < std::size (kChildBounds); ++row)
+    {
+        const auto size = kChildBounds[row].size;
+        SCOPED_TRACE (size.name);
+        chooseSize (e, size.name);
+        const Rect whole { 0, 0, size.width, size.height };
+
+        for (const auto* item : { "Help", "About" })
+        {
+            SCOPED_TRACE (item);
+            choosePanel (e, item);
+            auto& panel = panelNamed (e, item);
+
+            EXPECT_TRUE (panel.isVisible());
+            EXPECT_EQ (panel.getBounds(), whole);
+            EXPECT_EQ (e.getChildComponent (e.getNumChildComponents() - 1), &panel) << "in front of every child";
+            EXPECT_TRUE (panel.hasKeyboardFocus (true));
+
+            // The card and its children where the panel puts them for this
+            // size, and "CLOSE" drawn as a bar button.
+            auto& close = closeButtonOf (panel);
+            EXPECT_EQ (&close.getLookAndFeel(), &e.presetBarLookAndFeel);
+
+            if (juce::String (item) == "Help")
+            {
+                const auto& expected = overlay_tests::kHelpGeometry[row];
+                ASSERT_EQ (expected.size.width, size.width);
+                EXPECT_EQ (close.getBounds(), expected.close);
+
+                auto& viewport = overlay_tests::findChild<juce::Viewport> (panel);
+                EXPECT_EQ (viewport.getBounds(), expected.viewport);
+                auto* content = dynamic_cast<HelpPanel::ContentView*> (viewport.getViewedComponent());
+                ASSERT_NE (content, nullptr);
+                EXPECT_EQ (content->getWidth(), expected.textWidth) << "the bar look's 8 px scroll bar beside it";
+                EXPECT_EQ (content->getHeight(), static_cast<int> (std::ceil (content->getLayout().getHeight())) + 20);
+            }
+            else
+            {
+                const auto& expected = overlay_tests::kAboutGeometry[row];
+                ASSERT_EQ (expected.size.width, size.width);
+                EXPECT_EQ (close.getBounds(), expected.close);
+                EXPECT_EQ (overlay_tests::findChild<juce::TextEditor> (panel).getBounds(), expected.text);
+            }
+
+            const auto image = testing_helpers::snapshot::render (e);
+            const auto closeBody = close.getBounds().getTopLeft() + Point (4, 4);
+            EXPECT_EQ (overlay_tests::pixel (image, closeBody.x, closeBody.y), 0xff222222u) << "the bar's button body";
+            EXPECT_EQ (overlay_tests::pixel (image, close.getX(), close.getBottom() - 10), 0xff555555u)
+                << "and its outline";
+
+            clickOn (e, mouse::centreOf (e, close));
+            EXPECT_FALSE (panel.isVisible());
+        }
+    }
+}
+
+TEST_F (GearMenuWithFocus, PanelsCloseByPressesBesideTheCardOnlyAndNothingBeneathGetsThem)
+{
+    auto& e = editor();
+    const auto bypassBefore = raw (harness.processor, ParamIDs::bypass);
+
+    struct Press
+    {
+        Point position;
+        bool closes;
+        mouse::Button button;
+    };
+
+    for (const auto* item : { "Help", "About" })
+    {
+        SCOPED_TRACE (item);
+        const auto card = juce::String (item) == "Help" ? overlay_tests::kHelpGeometry[1].card
+                                                        : overlay_tests::kAboutGeometry[1].card;
+        const auto midY = card.getCentreY(), midX = card.getCentreX();
+
+        // Just inside and just outside each edge; the one below the card
+        // lands where the footswitch lies under the dim.
+        const Press presses[] = {
+            { { card.getX(), midY }, false, mouse::Button::left },
+            { { card.getRight() - 1, midY }, false, mouse::Button::right },
+            { { midX, card.getY() }, false, mouse::Button::left },
+            { { card.getX() + 5, card.getBottom() - 1 }, false, mouse::Button::left },
+            { { card.getX() - 1, midY }, true, mouse::Button::left },
+            { { card.getRight(), midY }, true, mouse::Button::right },
+            { { midX, card.getY() - 1 }, true, mouse::Button::left },
+            { { midX, card.getBottom() }, true, mouse::Button::left },
+        };
+
+        ASSERT_TRUE (e.footswitch.getBounds().contains (presses[7].position));
+        auto& panel = panelNamed (e, item);
+
+        for (const auto& press : presses)
+        {
+            SCOPED_TRACE (press.position.toString());
+
+            if (! panel.isVisible())
+                choosePanel (e, item);
+
+            ASSERT_TRUE (panel.isVisible());
+            clickOn (e, press.position, press.button);
+
+            EXPECT_EQ (panel.isVisible(), ! press.closes);
+        }
+
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+        EXPECT_EQ (raw (harness.processor, ParamIDs::bypass), bypassBefore) << "the footswitch got no press";
+        EXPECT_EQ (e.windowSizeIndex, 1);
+    }
+}
+
+TEST_F (GearMenuWithFocus, EscapeLeavesThePanelsOpen)
+{
+    auto& e = editor();
+
+    for (const auto* item : { "Help", "About" })
+    {
+        SCOPED_TRACE (item);
+        choosePanel (e, item);
+        auto& panel = panelNamed (e, item);
+        ASSERT_TRUE (panel.hasKeyboardFocus (true)) << "the keys go to the panel";
+
+        window->peer().handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        tarnhowl::pumpMessages (20);
+        EXPECT_TRUE (panel.isVisible());
+
+        clickOn (e, mouse::centreOf (e, closeButtonOf (panel)));
+        ASSERT_FALSE (panel.isVisible());
+    }
+}
+
+TEST_F (GearMenuWithFocus, HelpShownAgainAtTheSameSizeKeepsItsScrollPositionAndIsLaidOutAfreshAtAnother)
+{
+    auto& e = editor();
+    choosePanel (e, "Help");
+    auto& viewport = overlay_tests::findChild<juce::Viewport> (*e.helpPanel);
+
+    mouse::wheel (e, { 200, 400 }, -0.5f);
+    const auto scrolled = viewport.getViewPositionY();
+    ASSERT_GT (scrolled, 0) << "the wheel scrolls the text";
+
+    clickOn (e, mouse::centreOf (e, closeButtonOf (*e.helpPanel)));
+    ASSERT_FALSE (e.helpPanel->isVisible());
+    choosePanel (e, "Help");
+    EXPECT_EQ (viewport.getViewPositionY(), scrolled);
+
+    // Hidden, it keeps its size while the window changes; shown, it is laid
+    // out for the new width.
+    clickOn (e, mouse::centreOf (e, closeButtonOf (*e.helpPanel)));
+    chooseSize (e, "Large");
+    EXPECT_EQ (e.helpPanel->getWidth(), 450);
+    choosePanel (e, "Help");
+
+    const auto& large = overlay_tests::kHelpGeometry[2];
+    EXPECT_EQ (e.helpPanel->getBounds(), Rect (0, 0, 600, 1040));
+    EXPECT_EQ (viewport.getBounds(), large.viewport);
+    EXPECT_EQ (viewport.getViewedComponent()->getWidth(), large.textWidth);
+}
+
+TEST_F (GearMenuWithFocus, AnEditorReopenedAfterLargeIsMediumAgain)
+{
+    chooseSize (editor(), "Large");
+    ASSERT_EQ (editor().getHeight(), 1040);
+
+    reopenEditor();
+    auto& e = editor();
+    EXPECT_EQ (e.getWidth(), 450);
+    EXPECT_EQ (e.getHeight(), 780);
+    EXPECT_EQ (e.windowSizeIndex, 1);
+
+    auto* menu = openGearMenu (e);
+    ASSERT_NE (menu, nullptr);
+    auto* sizes = openSizeMenu (*menu);
+    ASSERT_NE (sizes, nullptr);
+    EXPECT_EQ (rowsOf (*sizes), sizeRowsTicking (1));
+    pick (*sizes, "Medium");
+}
+
+TEST_F (GearMenuWithFocus, TheWindowClosedWhileTheMenuIsOpenTakesTheMenuAway)
+{
+    auto* menu = openGearMenu (editor());
+    ASSERT_NE (menu, nullptr);
+    ASSERT_NE (openSizeMenu (*menu), nullptr);
+
+    // The answer, if any, finds no editor; nothing may touch the old one.
+    window.reset();
+    harness.closeEditor();
+    EXPECT_TRUE (waitUntil ([] { return shownMenus().empty(); })) << "the menu goes with its button";
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+}
