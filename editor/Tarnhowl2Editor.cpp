@@ -256,6 +256,16 @@ void Tarnhowl2Editor::showGearMenu()
                 const auto& size = sizeTable[static_cast<size_t> (result - 1)];
                 e->windowSizeIndex = result - 1;
                 e->setSize (size.width, size.height);
+
+                // The window around the editor grows after the editor's own
+                // repaint, which the framework keeps within the old size; on
+                // Linux the part it grew by can then stay unpainted.
+                juce::MessageManager::callAsync (
+                    [editor]
+                    {
+                        if (auto* resized = editor.getComponent())
+                            resized->getTopLevelComponent()->repaint();
+                    });
             }
             else if (result == kHelpItem)
             {

@@ -12,7 +12,7 @@ packages=(
   libxrandr-dev libxrender-dev libgl-dev libcurl4-openssl-dev
   lv2-dev lilv-utils jalv
   xvfb xauth fonts-dejavu-core
-  xdotool x11-apps
+  xdotool x11-apps x11-utils openbox
   python3 librsvg2-bin fonts-dejavu-extra
   clang libclang-rt-14-dev
   valgrind

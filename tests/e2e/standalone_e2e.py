@@ -4,12 +4,13 @@ window on a display of its own, and checks what it shows and what it writes.
 
     python3 tests/e2e/standalone_e2e.py [--app PATH] [--artefacts DIR]
                                         [--with-preset-commands | --without-preset-commands]
+                                        [--without-window-manager]
 
-It starts its own Xvfb (no window manager: the program takes the keyboard
-focus itself when clicked), starts the program with HOME pointed at a new
-temporary folder (so the player's own presets are never touched), moves the
-display's real pointer and types with xdotool, and reads the screen with xwd.
-The program runs without any audio device.
+It starts its own Xvfb with a small window manager (openbox), as on a
+player's desktop, starts the program with HOME pointed at a new temporary
+folder (so the player's own presets are never touched), moves the display's
+real pointer and types with xdotool, and reads the screen with xwd. The
+program runs without any audio device.
 
 The steps: the window opens at 450 x 780 showing the pedal; a click on the
 footswitch turns the LED off and another turns it on again; a drag on the
@@ -109,6 +110,7 @@ class Session:
         self.started = time.monotonic()
         self.shots = 0
         self.xvfb = None
+        self.window_manager = None
         self.program = None
         self.window = None
         self.editor = None
@@ -138,6 +140,23 @@ class Session:
         os.close(read_end)
         self.display = ":" + number.decode().strip()
 
+    def start_window_manager(self):
+        """A small window manager, as on a player's desktop, where a window
+        that grows is configured by the window manager."""
+        log = open(os.path.join(self.artefacts, "openbox.log"), "w")
+        env = dict(os.environ, DISPLAY=self.display, HOME=self.home)
+        self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                               stdout=log, stderr=log)
+        deadline = time.monotonic() + 15
+        while True:
+            out = subprocess.run(["xprop", "-root", "-display", self.display, "_NET_SUPPORTING_WM_CHECK"],
+                                 capture_output=True, text=True, timeout=10).stdout
+            if "window id" in out:
+                return
+            if self.window_manager.poll() is not None or time.monotonic() > deadline:
+                raise Failure("openbox did not start within 15 s (see openbox.log)")
+            time.sleep(0.05)
+
     def start_program(self):
         if not os.access(self.app, os.X_OK):
             raise Failure("no program at %s: run tools/build-and-install.sh first, or pass --app" % self.app)
@@ -153,7 +172,7 @@ class Session:
         self.window = found.split()[0]
 
     def stop(self):
-        for process in (self.program, self.xvfb):
+        for process in (self.program, self.window_manager, self.xvfb):
             if process is not None and process.poll() is None:
                 process.terminate()
                 try:
@@ -497,9 +516,11 @@ def main():
     commands.add_argument("--without-preset-commands", dest="preset_commands", action="store_false",
                           help="skip saving a preset and picking it in the browser")
     parser.set_defaults(preset_commands=PRESET_COMMANDS_BY_DEFAULT)
+    parser.add_argument("--without-window-manager", action="store_true",
+                        help="a bare display, as the unit tests have it")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "xwd"):
+    for tool in ("Xvfb", "openbox", "xprop", "xdotool", "xwd"):
         if shutil.which(tool) is None:
             print("not ok - %s is missing: run tools/setup.sh" % tool)
             return 1
@@ -521,6 +542,8 @@ def main():
     current = "the display and the program start"
     try:
         session.start_display()
+        if not args.without_window_manager:
+            session.start_window_manager()
         session.start_program()
         for number, (current, step) in enumerate(steps, 1):
             began = time.monotonic()

@@ -12,6 +12,7 @@
 #include "EditorLayoutTable.h"
 #include "editor/overlays/OverlayTestSupport.h"
 #include "editor/overlays/PanelGeometry.h"
+#include "editor/presets/PaintProbes.h"
 #include "engine/ParameterIDs.h"
 #include "helpers/DesktopWindow.h"
 #include "helpers/DisplayPointer.h"
@@ -306,6 +307,42 @@ TEST_F (GearMenuWithFocus, EachSizePickedResizesTheWindowAndLaysOutEveryChildFor
         EXPECT_FALSE (e.helpPanel->isVisible());
         EXPECT_FALSE (e.aboutPanel->isVisible());
     }
+}
+
+TEST_F (GearMenuWithFocus, TheWholeWindowIsPaintedAgainAfterItHasGrown)
+{
+    // The window takes its new size only after the editor's own repaint,
+    // which the framework keeps within the old size: without a repaint of
+    // the whole window afterwards, the part it grew by could stay unpainted.
+    auto& e = editor();
+    auto* menu = openGearMenu (e);
+    ASSERT_NE (menu, nullptr);
+    auto* sizes = openSizeMenu (*menu);
+    ASSERT_NE (sizes, nullptr);
+
+    testing_helpers::RepaintProbe probe (*e.getTopLevelComponent());
+
+    struct SizeWatch final : public juce::ComponentListener
+    {
+        explicit SizeWatch (testing_helpers::RepaintProbe& p) : probe (p) {}
+
+        void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+        {
+            if (wasResized)
+                repaintsWhenResized = probe.whole;
+        }
+
+        testing_helpers::RepaintProbe& probe;
+        int repaintsWhenResized = -1;
+    } watch (probe);
+
+    e.addComponentListener (&watch);
+    pick (*sizes, "Large");
+    e.removeComponentListener (&watch);
+
+    ASSERT_EQ (e.getHeight(), 1040);
+    ASSERT_GE (watch.repaintsWhenResized, 1) << "the resize's own repaint";
+    EXPECT_GT (probe.whole, watch.repaintsWhenResized) << "a repaint of the whole window after the resize";
 }
 
 TEST_F (GearMenuWithFocus, DismissedByAClickElsewhereItChangesNothing)
