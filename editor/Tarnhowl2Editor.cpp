@@ -374,7 +374,11 @@ void Tarnhowl2Editor::openBrowser()
 
     presetBrowser.setVisible (true);
     presetBrowser.toFront (true);
-    presetBrowser.grabKeyboardFocus();
+
+    // Only a component on the screen can take the focus (an editor drawn
+    // into a picture is not).
+    if (presetBrowser.isShowing())
+        presetBrowser.grabKeyboardFocus();
 }
 
 void Tarnhowl2Editor::pickPreset (bool isFactory, int index)

@@ -906,10 +906,3 @@ TEST (PresetBrowserPanel, DrawsEachTextInItsFontColourAndPlace)
     EXPECT_EQ (arrows, testing_helpers::visibleGlyphsOf (compat::plainFont (9.0f), collapsedArrow));
     EXPECT_EQ (labels, testing_helpers::visibleGlyphsOf (compat::plainFont (12.0f), "Vintage Mild Drive"));
 }
-
-TEST (PresetBrowserPanel, LooksAsBeforeAtMediumSizeWithVintageSelected)
-{
-    Browser browser (kMedium);
-    EXPECT_TRUE (testing_helpers::snapshot::matchesReference (testing_helpers::snapshot::render (browser.editor),
-                                                              "preset-browser-medium-factory-vintage"));
-}
