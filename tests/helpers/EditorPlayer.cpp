@@ -33,17 +33,28 @@ namespace testing_helpers
 
     void EditorPlayer::clickAt (juce::Point<int> position, mouse::Button button)
     {
+        raiseWindow();
         mouse::click (editor(), position, button);
     }
 
     void EditorPlayer::moveTo (juce::Point<int> position)
     {
+        raiseWindow();
         mouse::move (editor(), position);
     }
 
     void EditorPlayer::wheelAt (juce::Point<int> position, float deltaY)
     {
+        raiseWindow();
         mouse::wheel (editor(), position, deltaY);
+    }
+
+    void EditorPlayer::raiseWindow()
+    {
+        // The framework gives a mouse event to the window that is on top at
+        // its position, as the display would; a player's window is on top
+        // where the player points.
+        editor().toFront (false);
     }
 
     PluginDialog* EditorPlayer::shownDialog() const

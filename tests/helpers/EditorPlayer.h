@@ -68,6 +68,8 @@ namespace testing_helpers
         std::map<juce::String, float> presetValues() const;
 
     private:
+        void raiseWindow();
+
         EditorHarness harness { EditorHarness::Window::desktop };
     };
 

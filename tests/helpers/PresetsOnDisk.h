@@ -19,6 +19,7 @@ namespace testing_helpers
         std::map<juce::String, float> values;
 
         bool operator== (const PresetOnDisk& other) const { return name == other.name && values == other.values; }
+        bool operator!= (const PresetOnDisk& other) const { return ! (*this == other); }
     };
 
     inline std::ostream& operator<< (std::ostream& os, const PresetOnDisk& preset)
