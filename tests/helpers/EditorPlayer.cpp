@@ -160,6 +160,19 @@ namespace testing_helpers
         return values;
     }
 
+    ::testing::AssertionResult EditorPlayer::holds (const std::map<juce::String, float>& values) const
+    {
+        for (const auto& [id, value] : values)
+        {
+            const auto actual = raw (id.toRawUTF8());
+
+            if (std::abs (actual - value) > 1.0e-6f)
+                return ::testing::AssertionFailure() << id << " is " << actual << ", not " << value;
+        }
+
+        return ::testing::AssertionSuccess();
+    }
+
     EditorPlayer& EditorPlayerTest::open()
     {
         players.push_back (std::make_unique<EditorPlayer>());

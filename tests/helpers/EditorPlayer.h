@@ -67,6 +67,9 @@ namespace testing_helpers
         // Each preset parameter's raw value now, by ID.
         std::map<juce::String, float> presetValues() const;
 
+        // Whether the parameters hold these raw values (to float rounding).
+        ::testing::AssertionResult holds (const std::map<juce::String, float>& values) const;
+
     private:
         void raiseWindow();
 

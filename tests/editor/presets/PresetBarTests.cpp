@@ -27,16 +27,6 @@ namespace
     const std::vector<PresetOnDisk> kTwoUserPresets { userPreset ("Lead", 0.25f, 1.0f, 2.0f),
                                                       userPreset ("Rhythm", 0.5f, 2.0f, 1.0f) };
 
-    ::testing::AssertionResult holds (EditorPlayer& player, const std::map<juce::String, float>& expected)
-    {
-        for (const auto& [id, value] : expected)
-            if (std::abs (player.raw (id.toRawUTF8()) - value) > 1.0e-6f)
-                return ::testing::AssertionFailure()
-                       << id << " is " << player.raw (id.toRawUTF8()) << ", not " << value;
-
-        return ::testing::AssertionSuccess();
-    }
-
     // The preset bar as it should show preset index.
     void expectBarShows (EditorPlayer& player, int index, bool marked)
     {
@@ -129,7 +119,7 @@ TEST_F (PresetBar, NextAndPreviousStepThroughFactoryThenUserPresetsAndWrapAround
             player.click (c.next ? player.editor().nextPresetButton : player.editor().prevPresetButton);
 
             expectBarShows (player, index, false);
-            EXPECT_TRUE (holds (player, player.presets().presets[static_cast<size_t> (index)].values));
+            EXPECT_TRUE (player.holds (player.presets().presets[static_cast<size_t> (index)].values));
 
             // The load's own changes, delivered now, do not mark the preset;
             // the selectors follow them.
@@ -153,14 +143,14 @@ TEST_F (PresetBar, AUserPresetStepsInWithTheValuesOfTheFile)
     walkTo (player, 10);
 
     expectBarShows (player, 10, false);
-    EXPECT_TRUE (holds (player, kTwoUserPresets[1].values));
+    EXPECT_TRUE (player.holds (kTwoUserPresets[1].values));
     EXPECT_EQ (player.editor().diodeModeSelector.getIndex(), 2);
     EXPECT_EQ (player.editor().oversamplingSelector.getIndex(), 1);
     EXPECT_TRUE (player.editor().bypassModeToggle.getState());
 
     player.click (player.editor().prevPresetButton);
     expectBarShows (player, 9, false);
-    EXPECT_TRUE (holds (player, kTwoUserPresets[0].values));
+    EXPECT_TRUE (player.holds (kTwoUserPresets[0].values));
 }
 
 TEST_F (PresetBar, WithUnsavedChangesAStepAsksFirstCancelKeepsEverythingContinueSteps)
@@ -201,7 +191,7 @@ TEST_F (PresetBar, WithUnsavedChangesAStepAsksFirstCancelKeepsEverythingContinue
     player.answerDialog ("Continue");
     EXPECT_EQ (player.shownDialog(), nullptr);
     expectBarShows (player, 2, false);
-    EXPECT_TRUE (holds (player, player.presets().presets[2].values));
+    EXPECT_TRUE (player.holds (player.presets().presets[2].values));
 
     player.settle();
     expectBarShows (player, 2, false);
@@ -513,7 +503,7 @@ TEST_F (PresetBar, AfterAHostProgramChangeDeleteSaysFactoryPresetsCannotBeDelete
     player.settle();
 
     EXPECT_EQ (player.presets().currentPreset, 4);
-    EXPECT_TRUE (holds (player, player.presets().presets[4].values));
+    EXPECT_TRUE (player.holds (player.presets().presets[4].values));
     EXPECT_EQ (player.editor().presetLabel.getText(), "Lead") << "the bar learns of it at its next refresh";
     EXPECT_TRUE (player.editor().presetLabel.isDirty()) << "the host's changes mark the preset";
     ASSERT_TRUE (player.editor().deletePresetButton.isEnabled());

@@ -57,16 +57,6 @@ namespace
         return ids;
     }
 
-    ::testing::AssertionResult holds (EditorPlayer& player, const std::map<juce::String, float>& expected)
-    {
-        for (const auto& [id, value] : expected)
-            if (std::abs (player.raw (id.toRawUTF8()) - value) > 1.0e-6f)
-                return ::testing::AssertionFailure()
-                       << id << " is " << player.raw (id.toRawUTF8()) << ", not " << value;
-
-        return ::testing::AssertionSuccess();
-    }
-
     PresetBrowserPanel& openBrowser (EditorPlayer& player, Button button = Button::left)
     {
         player.click (player.editor().presetLabel, button);
@@ -364,11 +354,11 @@ TEST_F (PresetBrowserInEditor, APickLoadsThePresetAndCloses)
         EXPECT_EQ (player.editor().presetLabel.getText(),
                    player.presets().presets[static_cast<size_t> (c.loaded)].name);
         EXPECT_EQ (player.editor().deletePresetButton.isEnabled(), c.loaded >= 9);
-        EXPECT_TRUE (holds (player, player.presets().presets[static_cast<size_t> (c.loaded)].values));
+        EXPECT_TRUE (player.holds (player.presets().presets[static_cast<size_t> (c.loaded)].values));
 
         if (c.loaded >= 9)
         {
-            EXPECT_TRUE (holds (player, kThreeUserPresets[static_cast<size_t> (c.loaded - 9)].values));
+            EXPECT_TRUE (player.holds (kThreeUserPresets[static_cast<size_t> (c.loaded - 9)].values));
         }
 
         player.settle();
@@ -418,7 +408,7 @@ TEST_F (PresetBrowserInEditor, APickWithUnsavedChangesAsksFirst)
     player.answerDialog ("Continue");
     EXPECT_FALSE (browser.isVisible());
     EXPECT_EQ (player.presets().currentPreset, 10);
-    EXPECT_TRUE (holds (player, kThreeUserPresets[1].values));
+    EXPECT_TRUE (player.holds (kThreeUserPresets[1].values));
     EXPECT_EQ (player.editor().presetLabel.getText(), "Rhythm");
 
     player.settle();
