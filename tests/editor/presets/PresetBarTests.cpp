@@ -4,11 +4,13 @@
 // program change. After each, the presets file on disk and the parameter
 // values are checked, not only the label.
 
+#include "MessagePump.h"
 #include "engine/ParameterIDs.h"
 #include "helpers/EditorPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace
@@ -498,8 +500,20 @@ TEST_F (PresetBar, AfterAHostProgramChangeDeleteSaysFactoryPresetsCannotBeDelete
     auto& player = open (kTwoUserPresets);
     walkTo (player, kFirstUser);
 
-    // The host picks "Mild Drive" of "Modern" on a thread of its own.
-    std::thread ([&player] { player.processor().setCurrentProgram (4); }).join();
+    // The host picks "Mild Drive" of "Modern" on a thread of its own, which
+    // waits for the message thread to be free of the editor's work.
+    std::atomic<bool> done { false };
+    std::thread host (
+        [&player, &done]
+        {
+            player.processor().setCurrentProgram (4);
+            done = true;
+        });
+
+    while (! done)
+        tarnhowl::pumpMessages (1);
+
+    host.join();
     player.settle();
 
     EXPECT_EQ (player.presets().currentPreset, 4);
