@@ -7,7 +7,9 @@
 #include "controls/SpriteSheetLoader.h"
 #include "engine/ParameterIDs.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace
@@ -88,6 +90,15 @@ namespace
     {
         return static_cast<int> (juce::jlimit (-1.0e6f, 1.0e6f, value));
     }
+
+    // What the questions call a preset: its name, or "--" outside the list.
+    juce::String nameOfPreset (const PresetManager& manager, int index)
+    {
+        if (index < 0 || static_cast<size_t> (index) >= manager.presets.size())
+            return "--";
+
+        return manager.presets[static_cast<size_t> (index)].name;
+    }
 }
 
 Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorEditor (p), processorRef (p)
@@ -105,10 +116,12 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
         addAndMakeVisible (button);
     }
 
+    presetLabel.onClick = [this] { openBrowser(); };
     addAndMakeVisible (presetLabel);
 
     presetBrowser.setWantsKeyboardFocus (true);
     presetBrowser.onClose = [this] { presetBrowser.setVisible (false); };
+    presetBrowser.onPresetChosen = [this] (bool isFactory, int index) { pickPreset (isFactory, index); };
     addChildComponent (presetBrowser);
 
     helpPanel = std::make_unique<HelpPanel>();
@@ -160,6 +173,7 @@ Tarnhowl2Editor::~Tarnhowl2Editor()
             overlay->setLookAndFeel (nullptr);
 
     closeOpenGearMenu();
+    releaseRetiredDialogs();
 }
 
 void Tarnhowl2Editor::loadPictures()
@@ -216,9 +230,12 @@ void Tarnhowl2Editor::wireSelectorsAndToggles()
 
 void Tarnhowl2Editor::wirePresetBar()
 {
-    // The gear menu and the preset commands (with the label's click and the
-    // browser's pick) are assigned here.
+    // The gear menu and the preset commands are assigned here.
     gearButton.onClick = [this] { showGearMenu(); };
+    prevPresetButton.onClick = [this] { stepPreset (-1); };
+    nextPresetButton.onClick = [this] { stepPreset (1); };
+    savePresetButton.onClick = [this] { saveCurrentPreset(); };
+    deletePresetButton.onClick = [this] { deleteCurrentPreset(); };
 }
 
 void Tarnhowl2Editor::showGearMenu()
@@ -319,6 +336,262 @@ void Tarnhowl2Editor::updatePresetDisplay()
     presetLabel.setText (listed ? manager.presets[static_cast<size_t> (current)].name : juce::String ("--"));
     presetLabel.setDirty (presetDirty.load());
     deletePresetButton.setEnabled (current >= manager.numFactoryPresets);
+}
+
+void Tarnhowl2Editor::refreshPresetDisplay()
+{
+    updatePresetDisplay();
+
+    if (presetBrowser.isVisible())
+        openBrowser();
+}
+
+void Tarnhowl2Editor::confirmDiscardUnsavedChanges (std::function<void()> action)
+{
+    if (! presetDirty.load())
+    {
+        if (action)
+            action();
+
+        return;
+    }
+
+    showPluginDialog ("Unsaved Changes", "You have unsaved changes. Discard them and continue?", "Continue", "Cancel",
+                      [action] (bool confirmed)
+                      {
+                          if (confirmed && action)
+                              action();
+                      });
+}
+
+void Tarnhowl2Editor::stepPreset (int step)
+{
+    if (processorRef.presetManager.presets.empty())
+        return;
+
+    // The index is read when the step runs, which may be after a question.
+    confirmDiscardUnsavedChanges (
+        [this, step]
+        {
+            auto& manager = processorRef.presetManager;
+            const int count = static_cast<int> (manager.presets.size());
+
+            if (count == 0)
+                return;
+
+            // The parameter tree calls the listener inside each write of the
+            // load; what it posts then does not mark the preset.
+            suppressDirtyTracking = true;
+            const int target =
+                step > 0 ? (manager.currentPreset + 1) % count : (manager.currentPreset + count - 1) % count;
+            manager.loadPreset (target);
+            presetDirty = false;
+            suppressDirtyTracking = false;
+            refreshPresetDisplay();
+        });
+}
+
+void Tarnhowl2Editor::saveUnder (const juce::String& name)
+{
+    // A save stores the values without changing any, so nothing is suppressed.
+    processorRef.presetManager.savePreset (name);
+    presetDirty = false;
+    refreshPresetDisplay();
+}
+
+void Tarnhowl2Editor::saveCurrentPreset()
+{
+    const auto& manager = processorRef.presetManager;
+    const int current = manager.currentPreset;
+
+    // A blank answer (or any way of cancelling) is an empty name.
+    const auto saveUnderAnswer = [this] (const juce::String& name)
+    {
+        if (name.isNotEmpty())
+            saveUnder (name);
+    };
+
+    if (current < manager.numFactoryPresets)
+    {
+        showNamePrompt ("Save as User Preset", "Enter a name for the new user preset:", {}, saveUnderAnswer);
+        return;
+    }
+
+    const auto name = nameOfPreset (manager, current);
+
+    showPluginDialog ("Overwrite Preset", "Overwrite '" + name + "'?", "Yes", "No",
+                      [this, name, saveUnderAnswer] (bool overwrite)
+                      {
+                          if (overwrite)
+                              saveUnder (name);
+                          else
+                              showNamePrompt ("Save as New Preset", "Enter a name for the new preset:", name + " Copy",
+                                              saveUnderAnswer);
+                      });
+}
+
+void Tarnhowl2Editor::deleteCurrentPreset()
+{
+    const auto& manager = processorRef.presetManager;
+    const int current = manager.currentPreset;
+
+    // Only reachable when the host changed the program since the last
+    // refresh: the button is disabled while a factory preset is current.
+    if (current < manager.numFactoryPresets)
+    {
+        showPluginDialog ("Cannot Delete", "Factory presets cannot be deleted.", "OK", {}, nullptr);
+        return;
+    }
+
+    const auto name = nameOfPreset (manager, current);
+
+    // The preset deleted is the one current at the answer.
+    showPluginDialog ("Delete Preset", "Delete '" + name + "'? This cannot be undone.", "Yes", "No",
+                      [this] (bool confirmed)
+                      {
+                          if (! confirmed)
+                              return;
+
+                          processorRef.presetManager.deletePreset (processorRef.presetManager.currentPreset);
+                          refreshPresetDisplay();
+                      });
+}
+
+void Tarnhowl2Editor::openBrowser()
+{
+    const auto& manager = processorRef.presetManager;
+    const int current = manager.currentPreset;
+    const int numFactory = manager.numFactoryPresets;
+    const auto factoryEnd =
+        manager.presets.begin() + std::clamp (numFactory, 0, static_cast<int> (manager.presets.size()));
+
+    presetBrowser.factoryPresets.assign (manager.presets.begin(), factoryEnd);
+    presetBrowser.userPresets.assign (factoryEnd, manager.presets.end());
+    presetBrowser.currentIsFactory = current < numFactory;
+    presetBrowser.currentIndex = current < numFactory ? current : current - numFactory;
+
+    if (current >= numFactory)
+    {
+        presetBrowser.selectedLeft = PresetBrowserPanel::userRowId;
+    }
+    else if (current >= 0 && static_cast<size_t> (current) < presetBrowser.factoryPresets.size())
+    {
+        const auto& category = presetBrowser.factoryPresets[static_cast<size_t> (current)].category;
+        presetBrowser.selectedLeft = category == "Vintage"  ? PresetBrowserPanel::vintageRowId
+                                     : category == "Modern" ? PresetBrowserPanel::modernRowId
+                                     : category == "Open"   ? PresetBrowserPanel::openRowId
+                                                            : PresetBrowserPanel::factoryRowId;
+    }
+
+    presetBrowser.rebuildLeftRows();
+    presetBrowser.rebuildRightItems();
+    presetBrowser.repaint();
+
+    if (auto* parent = presetBrowser.getParentComponent())
+        presetBrowser.setBounds (0, 0, parent->getWidth(), parent->getHeight());
+
+    presetBrowser.setVisible (true);
+    presetBrowser.toFront (true);
+
+    // Only a component on the screen can take the focus (an editor drawn
+    // into a picture is not).
+    if (presetBrowser.isShowing())
+        presetBrowser.grabKeyboardFocus();
+}
+
+void Tarnhowl2Editor::pickPreset (bool isFactory, int index)
+{
+    confirmDiscardUnsavedChanges (
+        [this, isFactory, index]
+        {
+            auto& manager = processorRef.presetManager;
+            const int listIndex = manager.numFactoryPresets + index;
+
+            suppressDirtyTracking = true;
+
+            if (isFactory)
+            {
+                manager.loadFactoryPreset (index);
+            }
+            else if (index >= 0 && listIndex < static_cast<int> (manager.presets.size()))
+            {
+                manager.currentPreset = listIndex;
+                manager.applyPreset (manager.presets[static_cast<size_t> (listIndex)]);
+            }
+
+            presetDirty = false;
+            suppressDirtyTracking = false;
+            updatePresetDisplay();
+            presetBrowser.setVisible (false);
+        });
+}
+
+void Tarnhowl2Editor::showPluginDialog (const juce::String& title, const juce::String& message,
+                                        const juce::String& confirmText, const juce::String& cancelText,
+                                        std::function<void (bool)> onResult)
+{
+    auto dialog = std::make_unique<PluginDialog> (title, message, confirmText, cancelText);
+
+    if (pluginDialog != nullptr)
+        pluginDialog->onResult = nullptr;
+
+    retireDialog (std::exchange (pluginDialog, std::move (dialog)));
+    pluginDialog->setLookAndFeel (&presetBarLookAndFeel);
+    pluginDialog->onResult = std::move (onResult);
+    showDialog (*pluginDialog);
+}
+
+void Tarnhowl2Editor::showNamePrompt (const juce::String& title, const juce::String& message,
+                                      const juce::String& initialText,
+                                      std::function<void (const juce::String&)> onResult)
+{
+    auto prompt = std::make_unique<NamePromptDialog> (title, message, initialText);
+
+    if (namePromptDialog != nullptr)
+        namePromptDialog->onResult = nullptr;
+
+    retireDialog (std::exchange (namePromptDialog, std::move (prompt)));
+    namePromptDialog->setLookAndFeel (&presetBarLookAndFeel);
+    namePromptDialog->onResult = std::move (onResult);
+    showDialog (*namePromptDialog);
+}
+
+void Tarnhowl2Editor::showDialog (juce::Component& dialog)
+{
+    addChildComponent (dialog);
+    dialog.setBounds (0, 0, getWidth(), getHeight());
+    dialog.resized();
+    dialog.setVisible (true);
+    dialog.toFront (true);
+}
+
+void Tarnhowl2Editor::retireDialog (std::unique_ptr<juce::Component> dialog)
+{
+    // The dialog may be the one whose answer is running right now: taken out
+    // of sight and out of the window at once, it is destroyed only after
+    // that answer has returned.
+    if (dialog == nullptr)
+        return;
+
+    dialog->setVisible (false);
+    removeChildComponent (dialog.get());
+    retiredDialogs.push_back (std::move (dialog));
+
+    if (retiredDialogs.size() == 1)
+        juce::MessageManager::callAsync (
+            [editor = weakThis]
+            {
+                if (auto* e = editor.getComponent())
+                    e->releaseRetiredDialogs();
+            });
+}
+
+void Tarnhowl2Editor::releaseRetiredDialogs()
+{
+    for (auto& dialog : retiredDialogs)
+        dialog->setLookAndFeel (nullptr);
+
+    retiredDialogs.clear();
 }
 
 void Tarnhowl2Editor::parameterChanged (const juce::String& parameterID, float newValue)

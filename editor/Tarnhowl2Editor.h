@@ -18,7 +18,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The plug-in's window: the sprite-drawn pedal under a preset bar. It owns
 // every picture, control and button, builds them in a fixed order, binds them
@@ -40,6 +42,22 @@ public:
     // Opens the gear menu against the gear button (window size, help,
     // about) and returns at once; the pick is carried out when it comes.
     void showGearMenu();
+
+    // Runs the action at once, or, while the current preset has unsaved
+    // changes, only once the player has answered "Continue".
+    void confirmDiscardUnsavedChanges (std::function<void()> action);
+
+    // Ask inside the window and return at once; the answer comes later
+    // through onResult. Each replaces the open dialog of its kind, whose
+    // question then goes unanswered.
+    void showPluginDialog (const juce::String& title, const juce::String& message, const juce::String& confirmText,
+                           const juce::String& cancelText, std::function<void (bool)> onResult);
+    void showNamePrompt (const juce::String& title, const juce::String& message, const juce::String& initialText,
+                         std::function<void (const juce::String&)> onResult);
+
+    // Fills the browser from the preset list, marks the current preset and
+    // shows it over the whole window; while it is shown, this refreshes it.
+    void openBrowser();
 
     Tarnhowl2Processor& processorRef;
 
@@ -95,6 +113,22 @@ private:
     void applyParameterChange (const juce::String& parameterID, float newValue, bool suppressed);
     void resizedBody (int width, int height);
     void closeOpenGearMenu();
+
+    void stepPreset (int step);
+    void saveCurrentPreset();
+    void deleteCurrentPreset();
+    void pickPreset (bool isFactory, int index);
+    void saveUnder (const juce::String& name);
+    void refreshPresetDisplay();
+
+    void showDialog (juce::Component& dialog);
+    void retireDialog (std::unique_ptr<juce::Component> dialog);
+    void releaseRetiredDialogs();
+
+    // Dialogs replaced while one of them may still be answering (an answer
+    // that asks the next question): hidden, silenced and out of the window,
+    // they are destroyed once the message being handled has returned.
+    std::vector<std::unique_ptr<juce::Component>> retiredDialogs;
 
     // Made once, before the listener is registered: parameterChanged copies it
     // on whatever thread calls it, while the message thread may be taking the

@@ -73,6 +73,24 @@ namespace
             if (! std::isfinite (samples[i]))
                 samples[i] = 0.0f;
     }
+
+    // The editor works on the presets on the message thread, and a host may
+    // change programs or read their names on a thread of its own (a VST3
+    // host's UI thread, an LV2 host's state thread). Such a call waits until
+    // the message thread is between two messages, as the framework's own
+    // wrappers do on Linux for the editor's sake, so that the two never touch
+    // the presets at the same time.
+    struct PresetActionsKeptOut
+    {
+        PresetActionsKeptOut()
+        {
+            if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
+                if (! messageManager->currentThreadHasLockedMessageManager())
+                    lock.emplace();
+        }
+
+        std::optional<juce::MessageManagerLock> lock;
+    };
 }
 
 Tarnhowl2Processor::Tarnhowl2Processor()
@@ -386,7 +404,7 @@ int Tarnhowl2Processor::getNumPrograms()
 
 int Tarnhowl2Processor::getCurrentProgram()
 {
-    return currentProgram;
+    return currentProgram.load();
 }
 
 void Tarnhowl2Processor::setCurrentProgram (int index)
@@ -394,7 +412,8 @@ void Tarnhowl2Processor::setCurrentProgram (int index)
     if (index < 0 || index >= presetManager.numFactoryPresets)
         return;
 
-    currentProgram = index;
+    const PresetActionsKeptOut presetActionsKeptOut;
+    currentProgram.store (index);
     presetManager.loadFactoryPreset (index);
 }
 
@@ -403,6 +422,7 @@ const juce::String Tarnhowl2Processor::getProgramName (int index)
     if (index < 0 || index >= presetManager.numFactoryPresets)
         return {};
 
+    const PresetActionsKeptOut presetActionsKeptOut;
     const auto& preset = presetManager.presets[static_cast<size_t> (index)];
     return preset.category + " " + preset.name;
 }

@@ -1,10 +1,13 @@
 // The host's view: the state block and the nine programs.
 
+#include "MessagePump.h"
 #include "PresetTestSupport.h"
 #include "engine/ParameterIDs.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace presets_test;
@@ -332,4 +335,43 @@ TEST_F (HostStateTest, ProgramChangesLoadFactoryPresetsAndTrackTheirOwnIndex)
         EXPECT_EQ (processor.presetManager.currentPreset, 9) << index;
         EXPECT_EQ (allValues (processor), values) << index;
     }
+}
+
+TEST_F (HostStateTest, ProgramCallsFromAHostThreadWaitUntilTheMessageThreadIsBetweenMessages)
+{
+    Tarnhowl2Processor processor;
+    std::atomic<bool> hostCallsDone { false };
+    std::atomic<bool> doneWhileBusy { true };
+    juce::String name;
+
+    // The message thread is busy with one message (as with one of the
+    // editor's preset actions) while the host changes programs and reads a
+    // name on a thread of its own: neither call may go ahead before the
+    // message has been handled.
+    juce::MessageManager::callAsync (
+        [&]
+        {
+            std::thread (
+                [&]
+                {
+                    processor.setCurrentProgram (5);
+                    name = processor.getProgramName (5);
+                    hostCallsDone = true;
+                })
+                .detach();
+
+            juce::Thread::sleep (100);
+            doneWhileBusy = hostCallsDone.load();
+        });
+
+    const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+    while (! hostCallsDone && juce::Time::getMillisecondCounter() < end)
+        tarnhowl::pumpMessages (1);
+
+    ASSERT_TRUE (hostCallsDone);
+    EXPECT_FALSE (doneWhileBusy);
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    EXPECT_EQ (processor.presetManager.currentPreset, 5);
+    EXPECT_EQ (name, "Modern Full Brakka");
 }

@@ -4,7 +4,7 @@
 # into a temporary home so that nothing of the user's is touched, then runs
 # tests/e2e/standalone_e2e.py on the installed Standalone app in a window on
 # a display of its own. Arguments go to the e2e script (--artefacts DIR keeps
-# the screenshots; --with-preset-commands adds saving and browsing presets).
+# the screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -35,6 +35,9 @@ public:
     // the given size.
     static OverlayCard::DialogAreas areasFor (int width, int height);
 
+    const juce::String& getTitleText() const noexcept { return title; }
+    const juce::String& getMessageText() const noexcept { return message; }
+
     std::function<void (const juce::String&)> onResult;
 
 private:

@@ -3,7 +3,6 @@
 window on a display of its own, and checks what it shows and what it writes.
 
     python3 tests/e2e/standalone_e2e.py [--app PATH] [--artefacts DIR]
-                                        [--with-preset-commands | --without-preset-commands]
                                         [--without-window-manager]
 
 It starts its own Xvfb with a small window manager (openbox), as on a
@@ -41,10 +40,6 @@ import screen  # noqa: E402
 # Big enough for the Large window below its title bar, wherever it opens.
 SCREEN_SIZE = (1024, 1400)
 
-# Saving a preset through the name prompt and picking it in the browser need
-# the preset bar's commands in the program; until they are there, those two
-# steps run only when asked for.
-PRESET_COMMANDS_BY_DEFAULT = False
 
 PRESET_NAME = "E2E Crunch"
 STORED_PARAMETERS = {"drive", "tone", "level", "bypassMode", "oversampling", "diodeMode"}
@@ -510,12 +505,6 @@ def main():
     parser.add_argument("--app", default=os.path.expanduser("~/.local/bin/Tarnhowl 2"),
                         help="the Standalone program (default: the one tools/build-and-install.sh installs)")
     parser.add_argument("--artefacts", help="folder for the screenshots and logs (kept)")
-    commands = parser.add_mutually_exclusive_group()
-    commands.add_argument("--with-preset-commands", dest="preset_commands", action="store_true",
-                          help="also save a preset and pick it in the browser")
-    commands.add_argument("--without-preset-commands", dest="preset_commands", action="store_false",
-                          help="skip saving a preset and picking it in the browser")
-    parser.set_defaults(preset_commands=PRESET_COMMANDS_BY_DEFAULT)
     parser.add_argument("--without-window-manager", action="store_true",
                         help="a bare display, as the unit tests have it")
     args = parser.parse_args()
@@ -531,11 +520,10 @@ def main():
 
     steps = [("the window opens at Medium showing the pedal", step_opens),
              ("the footswitch turns the LED off and on", step_footswitch),
-             ("a drag turns the Drive knob", step_drive)]
-    if args.preset_commands:
-        steps += [("\"Save\" on a factory preset writes the named preset", step_save),
-                  ("the browser picks the saved preset back", step_browser)]
-    steps += [("the gear menu makes the window Large", step_large)]
+             ("a drag turns the Drive knob", step_drive),
+             ("\"Save\" on a factory preset writes the named preset", step_save),
+             ("the browser picks the saved preset back", step_browser),
+             ("the gear menu makes the window Large", step_large)]
 
     session = Session(os.path.abspath(args.app), artefacts)
     passed = 0
@@ -559,8 +547,6 @@ def main():
     finally:
         session.stop()
 
-    if not args.preset_commands:
-        print("(saving a preset and picking it in the browser skipped: --with-preset-commands runs them)")
     print("played end to end in %.1f s" % (time.monotonic() - session.started))
     failed = len(steps) - passed
     print("e2e: %d passed, %d failed" % (passed, failed))

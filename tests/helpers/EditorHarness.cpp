@@ -20,6 +20,12 @@ namespace testing_helpers
         return *openEditor;
     }
 
+    DesktopWindow& EditorHarness::window() const
+    {
+        jassert (desktopWindow != nullptr);
+        return *desktopWindow;
+    }
+
     void EditorHarness::closeEditor()
     {
         desktopWindow.reset();

@@ -35,6 +35,9 @@ namespace testing_helpers
         // Opens a new editor for the same processor, as a host reopening the view.
         void reopenEditor (Window window = Window::none);
 
+        // The editor's window; only while it has one.
+        DesktopWindow& window() const;
+
     private:
         std::unique_ptr<Tarnhowl2Editor> openEditor;
         std::unique_ptr<DesktopWindow> desktopWindow;

@@ -1,16 +1,24 @@
 // tarnhowl_screenshot: draws the editor, with the pictures of the plug-in,
 // into a PNG file, the way the snapshot tests draw it.
 //
-//   tarnhowl_screenshot <output.png> [Small|Medium|Large]
+//   tarnhowl_screenshot <output.png> [Small|Medium|Large] [editor|browser|name-prompt|dialog]
+//
+// The view is what the window shows: the pedal alone (editor), the preset
+// browser opened from the preset name, the name prompt of "Save" with a name
+// typed into it, or the question that a step to the next preset asks after
+// the Drive knob was turned. Nothing is saved.
 //
 // The program sits in a folder laid out like a plug-in bundle, with the
 // pictures in its resource folder, so that the editor finds them as it does
 // inside a plug-in (see cmake/Pictures.cmake).
 
 #include "ComponentPicture.h"
+#include "MessagePump.h"
 #include "editor/Tarnhowl2Editor.h"
+#include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -24,26 +32,65 @@ namespace
 
     constexpr WindowSize kSizes[] { { "Small", 300, 520 }, { "Medium", 450, 780 }, { "Large", 600, 1040 } };
 
+    struct View
+    {
+        const char* name;
+        std::function<void (Tarnhowl2Processor&, Tarnhowl2Editor&)> show;
+    };
+
+    // Each as a player gets there, through the bar's own click actions.
+    const View kViews[] {
+        { "editor", [] (Tarnhowl2Processor&, Tarnhowl2Editor&) {} },
+        { "browser", [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor) { editor.presetLabel.onClick(); } },
+        { "name-prompt",
+          [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor)
+          {
+              editor.savePresetButton.onClick();
+
+              if (editor.namePromptDialog != nullptr)
+                  for (auto* child : editor.namePromptDialog->getChildren())
+                      if (auto* field = dynamic_cast<juce::TextEditor*> (child))
+                          field->setText ("Crunch Lead");
+          } },
+        { "dialog",
+          [] (Tarnhowl2Processor& processor, Tarnhowl2Editor& editor)
+          {
+              if (auto* drive = processor.apvts.getParameter (ParamIDs::drive))
+                  drive->setValueNotifyingHost (0.7f);
+
+              // The editor learns of the change through a posted message.
+              tarnhowl::pumpMessages (50);
+              editor.nextPresetButton.onClick();
+          } },
+    };
+
     int usage()
     {
-        std::cerr << "usage: tarnhowl_screenshot <output.png> [Small|Medium|Large]\n";
+        std::cerr << "usage: tarnhowl_screenshot <output.png> [Small|Medium|Large] "
+                     "[editor|browser|name-prompt|dialog]\n";
         return 2;
+    }
+
+    template <typename Entry, size_t count>
+    const Entry* findByName (const Entry (&entries)[count], const juce::String& name)
+    {
+        for (const auto& entry : entries)
+            if (name == entry.name)
+                return &entry;
+
+        return nullptr;
     }
 }
 
 int main (int argc, char** argv)
 {
-    if (argc < 2 || argc > 3)
+    if (argc < 2 || argc > 4)
         return usage();
 
-    const juce::String sizeName = argc == 3 ? argv[2] : "Medium";
-    const WindowSize* size = nullptr;
+    const auto* size = findByName (kSizes, argc >= 3 ? argv[2] : "Medium");
+    const auto* view = findByName (kViews, argc == 4 ? argv[3] : "editor");
 
-    for (const auto& candidate : kSizes)
-        if (sizeName == candidate.name)
-            size = &candidate;
-
-    if (size == nullptr)
+    if (size == nullptr || view == nullptr)
         return usage();
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -52,6 +99,9 @@ int main (int argc, char** argv)
     Tarnhowl2Processor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
     editor->setSize (size->width, size->height);
+
+    if (auto* ours = dynamic_cast<Tarnhowl2Editor*> (editor.get()))
+        view->show (processor, *ours);
 
     const bool written = tarnhowl::writePng (tarnhowl::renderComponent (*editor), output);
 

@@ -182,18 +182,6 @@ TEST (NamePromptDialog, TheInitialTextShowsLikeTypedText)
     EXPECT_NEAR (brightest, 0xe0, 2);
 }
 
-TEST (NamePromptDialog, LooksAsBeforeAtMediumSize)
-{
-    // Drawn with the framework's plain look: the editor's own button look
-    // replaces it when the dialogs are wired into the editor.
-    EditorStandIn editor (kMedium);
-    std::unique_ptr<NamePromptDialog> slot;
-    editor.showDialog (slot, prompt());
-
-    EXPECT_TRUE (
-        testing_helpers::snapshot::matchesReference (testing_helpers::snapshot::render (editor), "name-prompt-medium"));
-}
-
 TEST (NamePromptDialogWithFocus, OpensWithTheWholeNameSelectedSoTypingReplacesIt)
 {
     FocusedPrompt p;

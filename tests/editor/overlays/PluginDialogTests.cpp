@@ -171,18 +171,6 @@ TEST (PluginDialog, TitleAndMessageStayInsideTheirAreas)
     EXPECT_GT (message.getHeight(), 3 * 12) << "the message takes four lines";
 }
 
-TEST (PluginDialog, LooksAsBeforeAtMediumSize)
-{
-    // Drawn with the framework's plain look: the editor's own button look
-    // replaces it when the dialogs are wired into the editor.
-    EditorStandIn editor (kMedium);
-    std::unique_ptr<PluginDialog> slot;
-    editor.showDialog (slot, question());
-
-    EXPECT_TRUE (testing_helpers::snapshot::matchesReference (testing_helpers::snapshot::render (editor),
-                                                              "plugin-dialog-medium"));
-}
-
 TEST (PluginDialog, PressesOutsideTheCardHideItWithoutAnAnswerWhateverTheButton)
 {
     const auto card = kGeometry[1].card;

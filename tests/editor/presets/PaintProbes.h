@@ -1,8 +1,8 @@
 #pragma once
 
-// Two ways of looking at what a component draws and asks to draw, without a
-// window: the repaints it requests, and the glyphs it paints with their font
-// and colour.
+// Ways of looking at what a component draws and asks to draw, without a
+// window: the repaints it requests, the glyphs it paints with their font and
+// colour, and the preset browser's scroll thumb.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -132,5 +132,38 @@ namespace testing_helpers
         juce::Array<float> offsets;
         font.getGlyphPositions (" ", glyphNumbers, offsets);
         return glyphNumbers.isEmpty() ? -1 : glyphNumbers[0];
+    }
+
+    // The preset browser's scroll thumb as drawn on a card: the rows of the
+    // list band where the column inside the thumb differs from one beside it.
+    struct ScrollThumb
+    {
+        int top = -1; // from the top of the list band
+        int height = 0;
+        int runs = 0;
+    };
+
+    inline ScrollThumb scrollThumbIn (const juce::Image& image, const juce::Rectangle<int>& card)
+    {
+        ScrollThumb thumb;
+        bool inside = false;
+
+        for (int y = card.getY() + 32; y < card.getBottom(); ++y)
+        {
+            const bool differs = image.getPixelAt (card.getRight() - 3, y) != image.getPixelAt (card.getRight() - 8, y);
+
+            if (differs)
+            {
+                if (thumb.top < 0)
+                    thumb.top = y - (card.getY() + 32);
+
+                ++thumb.height;
+                thumb.runs += inside ? 0 : 1;
+            }
+
+            inside = differs;
+        }
+
+        return thumb;
     }
 }

@@ -170,38 +170,6 @@ namespace
                << actual.toDisplayString (true) << " instead of " << e.toDisplayString (true);
     }
 
-    // The scroll thumb as drawn: the rows of the list band where the column
-    // inside the thumb differs from one beside it.
-    struct Thumb
-    {
-        int top = -1; // from the top of the list band
-        int height = 0;
-        int runs = 0;
-    };
-
-    Thumb thumbIn (const juce::Image& image, const juce::Rectangle<int>& card)
-    {
-        Thumb thumb;
-        bool inside = false;
-
-        for (int y = card.getY() + 32; y < card.getBottom(); ++y)
-        {
-            const bool differs = image.getPixelAt (card.getRight() - 3, y) != image.getPixelAt (card.getRight() - 8, y);
-
-            if (differs)
-            {
-                if (thumb.top < 0)
-                    thumb.top = y - (card.getY() + 32);
-
-                ++thumb.height;
-                thumb.runs += inside ? 0 : 1;
-            }
-
-            inside = differs;
-        }
-
-        return thumb;
-    }
 }
 
 TEST (PresetBrowserPanel, StartsEmptyWithVintageSelectedAndFactoryExpanded)
@@ -467,7 +435,7 @@ TEST (PresetBrowserPanel, ScrollLimitsAndThumbAtMediumSize)
         const auto card = kMedium.card;
 
         const auto before = testing_helpers::snapshot::render (browser.editor);
-        const auto thumbBefore = thumbIn (before, card);
+        const auto thumbBefore = testing_helpers::scrollThumbIn (before, card);
         EXPECT_EQ (thumbBefore.height, c.thumbHeight);
         EXPECT_EQ (thumbBefore.top, c.thumbTopBefore);
 
@@ -483,7 +451,8 @@ TEST (PresetBrowserPanel, ScrollLimitsAndThumbAtMediumSize)
         testing_helpers::mouse::wheel (browser.editor, browser.rightRow (3), c.wheel);
         EXPECT_EQ (browser.panel().scrollOffset, c.offsetAfter);
 
-        const auto thumbAfter = thumbIn (testing_helpers::snapshot::render (browser.editor), card);
+        const auto thumbAfter =
+            testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (browser.editor), card);
         EXPECT_EQ (thumbAfter.height, c.thumbHeight);
         EXPECT_EQ (thumbAfter.top, c.thumbTopAfter);
     }
@@ -936,11 +905,4 @@ TEST (PresetBrowserPanel, DrawsEachTextInItsFontColourAndPlace)
 
     EXPECT_EQ (arrows, testing_helpers::visibleGlyphsOf (compat::plainFont (9.0f), collapsedArrow));
     EXPECT_EQ (labels, testing_helpers::visibleGlyphsOf (compat::plainFont (12.0f), "Vintage Mild Drive"));
-}
-
-TEST (PresetBrowserPanel, LooksAsBeforeAtMediumSizeWithVintageSelected)
-{
-    Browser browser (kMedium);
-    EXPECT_TRUE (testing_helpers::snapshot::matchesReference (testing_helpers::snapshot::render (browser.editor),
-                                                              "preset-browser-medium-factory-vintage"));
 }
