@@ -67,7 +67,8 @@ MEDIUM = {
 LARGE_BAR_HEIGHT = 72
 
 BAR_SEPARATOR = 0x444444
-MENU_BACKGROUND = 0x1A1A1A
+DIALOG_CARD = 0x1A1A1A
+MENU_HIGHLIGHT = 0x333333
 BROWSER_CARD = 0x0D0D0D
 
 
@@ -391,7 +392,7 @@ def step_save(s):
     picture = s.wait_for("the name prompt over the dimmed pedal",
                          lambda p: brightness([p.at(*body_point)]) < body_brightness * 0.7
                          and p.at(*s.on_screen((MEDIUM["prompt card"][0] + 4, MEDIUM["prompt card"][1] + 120)))
-                         == MENU_BACKGROUND)
+                         == DIALOG_CARD)
     s.save_screenshot(picture, "name-prompt")
 
     s.xdotool("type", "--delay", "20", PRESET_NAME)
@@ -451,45 +452,47 @@ def step_browser(s):
     return "the name and the Drive knob as saved%s" % (" (the step had moved the knob)" if moved else "")
 
 
+def wait_for_menus(s, count, what):
+    """The menu windows once there are that many on the screen."""
+    deadline = time.monotonic() + 10
+    while len(s.menus()) != count:
+        if time.monotonic() > deadline:
+            raise Failure("%s: not seen within 10 s (screen in %s)"
+                          % (what, s.save_screenshot(s.screenshot(), "failed")))
+        time.sleep(0.05)
+    # A menu takes a click only once it has been up for a quarter of a second.
+    time.sleep(0.3)
+    return s.menus()
+
+
+def point_at_row(s, menu, row_y, what):
+    """Rests the pointer on a menu row until the menu shows it highlighted,
+    as a player would before clicking."""
+    s.move_pointer(menu[0] + menu[2] // 2, row_y)
+    return s.wait_for(what + " highlighted", lambda p: p.at(menu[0] + 4, row_y) == MENU_HIGHLIGHT)
+
+
 def step_large(s):
     s.click(centre(MEDIUM["gear"]))
-    deadline = time.monotonic() + 10
-    while len(s.menus()) != 1:
-        if time.monotonic() > deadline:
-            raise Failure("the gear menu did not open (screen in %s)" % s.save_screenshot(s.screenshot(), "failed"))
-        time.sleep(0.05)
-    menu = s.menus()[0]
-    time.sleep(0.3)  # a menu takes a click only after a quarter of a second
-    picture = s.screenshot()
+    menu = wait_for_menus(s, 1, "the gear menu")[0]
+    picture = s.wait_for("the gear menu's three rows (Size, Help, About)", lambda p: len(s.menu_rows(p, menu)) == 3)
     s.save_screenshot(picture, "gear-menu")
+    size_row = s.menu_rows(picture, menu)[0]
 
-    rows = s.menu_rows(picture, menu)
-    if len(rows) != 3:
-        raise Failure("the gear menu shows %d rows of text, not Size, Help and About" % len(rows))
-    s.move_pointer(menu[0] + menu[2] // 2, rows[0])
-
-    deadline = time.monotonic() + 10
-    while len(s.menus()) != 2:
-        if time.monotonic() > deadline:
-            raise Failure("the sizes did not come up beside \"Size\" (screen in %s)"
-                          % s.save_screenshot(s.screenshot(), "failed"))
-        time.sleep(0.05)
-    sizes = [m for m in s.menus() if m != menu][0]
-    time.sleep(0.3)
-    picture = s.screenshot()
+    point_at_row(s, menu, size_row, "\"Size\"")
+    sizes = [m for m in wait_for_menus(s, 2, "the sizes beside \"Size\"") if m != menu][0]
+    picture = s.wait_for("the three sizes", lambda p: len(s.menu_rows(p, sizes)) == 3)
     s.save_screenshot(picture, "size-menu")
 
-    rows = s.menu_rows(picture, sizes)
-    if len(rows) != 3:
-        raise Failure("the size menu shows %d rows of text, not Small, Medium and Large" % len(rows))
-    s.move_pointer(sizes[0] + sizes[2] // 2, rows[2])
-    time.sleep(0.05)
+    picture = point_at_row(s, sizes, s.menu_rows(picture, sizes)[2], "\"Large\"")
+    s.save_screenshot(picture, "large-highlighted")
     s.xdotool("click", "1")
 
     deadline = time.monotonic() + 10
     while s.window_geometry()[2] != 602 or s.menus():
         if time.monotonic() > deadline:
-            raise Failure("the window did not become Large: %s" % (s.window_geometry(),))
+            raise Failure("the window did not become Large: %s (screen in %s)"
+                          % (s.window_geometry(), s.save_screenshot(s.screenshot(), "failed")))
         time.sleep(0.05)
 
     picture = s.wait_for("the Large editor", lambda p: (s.find_editor(p) or (0,) * 5)[2] == 600)
