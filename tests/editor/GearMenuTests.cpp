@@ -39,7 +39,7 @@ namespace
     // Low enough on the screen that the menu has room above the gear button.
     constexpr Point kWindowTopLeft { 40, 150 };
 
-    // The menu opens for a click only after a quarter of a second.
+    // A menu takes a click only once it has been up for a quarter second.
     constexpr int kMenuSettleMs = 300;
 
     bool waitUntil (const std::function<bool()>& condition, int milliseconds = 3000)
