@@ -23,8 +23,8 @@ namespace
         "Built with JUCE.",
         "Wave-digital-filter design after chowdsp_wdf by Jatin Chowdhury, BSD-3-Clause licence.",
         "",
-        "Tarnhowl 2 is free software under the GNU General Public License, version 3 or later, and comes with "
-        "no warranty.",
+        ("Tarnhowl 2 is free software under the GNU General Public License, version 3 or later, and comes with "
+         "no warranty."),
         "",
         "For help and support, see the README that comes with the program's source.",
     };
