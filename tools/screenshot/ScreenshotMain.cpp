@@ -1,12 +1,13 @@
 // tarnhowl_screenshot: draws the editor, with the pictures of the plug-in,
 // into a PNG file, the way the snapshot tests draw it.
 //
-//   tarnhowl_screenshot <output.png> [Small|Medium|Large] [editor|browser|name-prompt|dialog]
+//   tarnhowl_screenshot <output.png> [Small|Medium|Large] [editor|browser|name-prompt|dialog|help|about]
 //
 // The view is what the window shows: the pedal alone (editor), the preset
 // browser opened from the preset name, the name prompt of "Save" with a name
-// typed into it, or the question that a step to the next preset asks after
-// the Drive knob was turned. Nothing is saved.
+// typed into it, the question that a step to the next preset asks after the
+// Drive knob was turned, or the help or about panel as the gear menu shows
+// them. Nothing is saved.
 //
 // The program sits in a folder laid out like a plug-in bundle, with the
 // pictures in its resource folder, so that the editor finds them as it does
@@ -31,6 +32,18 @@ namespace
     };
 
     constexpr WindowSize kSizes[] { { "Small", 300, 520 }, { "Medium", 450, 780 }, { "Large", 600, 1040 } };
+
+    // What the gear menu's "Help" and "About" do, without the menu: a menu
+    // needs a display, and the picture is drawn without one.
+    void showPanel (Tarnhowl2Editor& editor, juce::Component* panel)
+    {
+        if (panel == nullptr)
+            return;
+
+        panel->setBounds (editor.getLocalBounds());
+        panel->setVisible (true);
+        panel->toFront (false);
+    }
 
     struct View
     {
@@ -62,12 +75,14 @@ namespace
               tarnhowl::pumpMessages (50);
               editor.nextPresetButton.onClick();
           } },
+        { "help", [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor) { showPanel (editor, editor.helpPanel.get()); } },
+        { "about", [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor) { showPanel (editor, editor.aboutPanel.get()); } },
     };
 
     int usage()
     {
         std::cerr << "usage: tarnhowl_screenshot <output.png> [Small|Medium|Large] "
-                     "[editor|browser|name-prompt|dialog]\n";
+                     "[editor|browser|name-prompt|dialog|help|about]\n";
         return 2;
     }
 
