@@ -14,6 +14,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
   valgrind
+  ladspa-sdk   # pluginval, built by CI, needs its header
 )
 
 missing=()
