@@ -15,7 +15,7 @@ export TSAN_OPTIONS="suppressions=$PWD/tests/host/tsan.supp:halt_on_error=0:exit
 build=build/tsan
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNHOWL_BUILD_TESTS=ON -DTARNHOWL_SANITIZE=thread
-cmake --build "$build"
+cmake --build "$build" --target tarnhowl_test_programs
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
