@@ -1,5 +1,6 @@
-# Sanitizers for every target, JUCE included, so that a report anywhere ends
-# the test run. TARNHOWL_SANITIZE=ON: AddressSanitizer and
+# Sanitizers for every target, the plug-in's JUCE copy included, so that a
+# report anywhere ends the test run (tools/render says how the hosting copy
+# is built). TARNHOWL_SANITIZE=ON: AddressSanitizer and
 # UndefinedBehaviorSanitizer; TARNHOWL_SANITIZE=thread: ThreadSanitizer (it
 # cannot be combined with AddressSanitizer, so it is a build of its own).
 if(TARNHOWL_SANITIZE STREQUAL "thread")
