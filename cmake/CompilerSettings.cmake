@@ -21,3 +21,15 @@ function(tarnhowl_use_juce_library consumer library)
     target_include_directories(${consumer} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
     target_compile_options(${consumer} PRIVATE $<TARGET_PROPERTY:${library},COMPILE_OPTIONS>)
 endfunction()
+
+# The framework's own module sources (each module's juce_<name>*.cpp), for
+# settings that concern the JUCE copy a target compiles rather than our code.
+# Source properties apply to the targets of the directory that sets them.
+function(tarnhowl_juce_module_sources result)
+    set(sources)
+    foreach(module IN LISTS ARGN)
+        file(GLOB module_sources "${JUCE_MODULES_DIR}/${module}/${module}*.cpp")
+        list(APPEND sources ${module_sources})
+    endforeach()
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()

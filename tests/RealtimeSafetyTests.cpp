@@ -9,7 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 using testing_helpers::setRaw;
 
@@ -91,17 +95,32 @@ TEST (RealtimeSafety, TheCounterSeesAllocationsAndLocks)
     if (! testing_helpers::allocationCountingAvailable())
         GTEST_SKIP() << "sanitizer builds keep their own allocator";
 
+    // An optimised build drops an allocation whose result nobody uses (a
+    // new/delete or malloc/free pair) and may take a lock on a mutex that no
+    // other code can see as useless. Every result here is stored through a
+    // volatile pointer and the mutex is reached through one, so each counted
+    // operation must really happen. The counts are read before any EXPECT,
+    // which itself allocates and locks when it fails.
     std::mutex mutex;
-    testing_helpers::ScopedAllocationCount count;
-    auto vector = std::make_unique<std::vector<int>> (100);
-    void* raw = std::malloc (16);
-    std::free (raw);
+    std::mutex* volatile sharedMutex = &mutex;
+    const void* volatile escaped = nullptr;
+    long allocations = 0, locks = 0;
     {
-        std::lock_guard<std::mutex> lock (mutex);
+        testing_helpers::ScopedAllocationCount count;
+        auto vector = std::make_unique<std::vector<int>> (100); // the vector and its elements
+        escaped = vector.get();
+        escaped = vector->data();
+        escaped = std::malloc (16);
+        std::free (const_cast<void*> (escaped));
+        {
+            std::lock_guard<std::mutex> lock (*sharedMutex);
+        }
+        allocations = count.allocations();
+        locks = count.locks();
     }
 
-    EXPECT_EQ (count.allocations(), 3);
-    EXPECT_EQ (count.locks(), 1);
+    EXPECT_EQ (allocations, 3);
+    EXPECT_EQ (locks, 1);
 }
 
 TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)

@@ -13,7 +13,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 build=build/asan
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARNHOWL_BUILD_TESTS=ON -DTARNHOWL_SANITIZE=ON
-cmake --build "$build"
+cmake --build "$build" --target tarnhowl_test_programs
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -16,6 +16,7 @@ packages=(
   python3 librsvg2-bin fonts-dejavu-extra
   clang libclang-rt-14-dev
   valgrind
+  ladspa-sdk   # pluginval, built by CI, needs its header
 )
 
 missing=()

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer and ThreadSanitizer bring their own malloc and intercept
+// the mutex functions; replacing them as well crashes the program at start-up.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     #define TARNHOWL_COUNT_ALLOCATIONS 0
 #elif defined(__has_feature)
-    #if __has_feature(address_sanitizer)
+    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
         #define TARNHOWL_COUNT_ALLOCATIONS 0
     #endif
 #endif

@@ -5,6 +5,7 @@
 #include "OfflineRender.h"
 #include "PluginLoader.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -58,10 +59,20 @@ namespace
         tarnhowl::pumpMessages (kMessageWaitMs);
 
         const auto output = tarnhowl::renderInBlocks (plugin, *input, options.blockSize);
-        plugin.releaseResources();
 
-        // An LV2 host learns the latency only from a processed block.
+        // An LV2 host learns the latency only from a processed block, and the
+        // plug-in reports a new one from its own message thread, which a busy
+        // machine may not run before the last block of a short render. One
+        // more block, once the report has had time to arrive, brings it.
         tarnhowl::pumpMessages (kMessageWaitMs);
+        {
+            juce::AudioBuffer<float> silence (
+                std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), options.blockSize);
+            silence.clear();
+            juce::MidiBuffer midi;
+            plugin.processBlock (silence, midi);
+        }
+        plugin.releaseResources();
         std::cout << "latency: " << plugin.getLatencySamples() << " samples\n";
 
         if (! tarnhowl::writeFloatWav (tarnhowl::fileFromArgument (options.outputPath), output, options.sampleRate))
