@@ -531,7 +531,9 @@ TEST_F (GearMenuWithFocus, HelpShownAgainAtTheSameSizeKeepsItsScrollPositionAndI
     const auto& large = overlay_tests::kHelpGeometry[2];
     EXPECT_EQ (e.helpPanel->getBounds(), Rect (0, 0, 600, 1040));
     EXPECT_EQ (viewport.getBounds(), large.viewport);
-    EXPECT_EQ (viewport.getViewedComponent()->getWidth(), large.textWidth);
+    const auto* text = viewport.getViewedComponent();
+    ASSERT_NE (text, nullptr);
+    EXPECT_EQ (text->getWidth(), large.textWidth);
 }
 
 TEST_F (GearMenuWithFocus, AnEditorReopenedAfterLargeIsMediumAgain)

@@ -160,11 +160,13 @@ TEST_F (EditorDialogs, AnAnswerThatAsksTheNextQuestionOfItsKindReplacesItsOwnDia
 
         EXPECT_EQ (firstAnswers, 1);
         EXPECT_EQ (nextAnswers, 0);
-        ASSERT_NE (first, nullptr) << "kept until its answer has returned";
-        EXPECT_FALSE (first->isVisible());
+        const auto* kept = first.getComponent();
+        ASSERT_NE (kept, nullptr) << "kept until its answer has returned";
+        EXPECT_FALSE (kept->isVisible());
 
         auto* next = c.next == Kind::message ? static_cast<juce::Component*> (e.pluginDialog.get())
                                              : static_cast<juce::Component*> (e.namePromptDialog.get());
+        ASSERT_NE (next, nullptr);
         EXPECT_NE (next, first.getComponent());
         EXPECT_TRUE (next->isVisible());
         EXPECT_EQ (e.getChildren().getLast(), next);

@@ -281,8 +281,8 @@ TEST (HelpPanel, TextReadsAsWrittenWithItsFontsAndColours)
 
         for (int r = 0; r < a.runs.size(); ++r)
         {
-            const auto& ar = *a.runs[r];
-            const auto& er = *e.runs[r];
+            const auto& ar = *a.runs.getUnchecked (r);
+            const auto& er = *e.runs.getUnchecked (r);
             EXPECT_EQ (ar.stringRange, er.stringRange);
             EXPECT_EQ (ar.font, er.font);
             EXPECT_EQ (ar.colour, er.colour);
