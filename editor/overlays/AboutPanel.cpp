@@ -8,7 +8,12 @@ namespace
     constexpr int kMaxCardWidth = 440;
     constexpr int kMaxCardHeight = 460;
 
-    const juce::Colour kTitleColour { 0xffe0e0e0 };
+    // Worked out afresh from the panel's size wherever it is needed.
+    juce::Rectangle<int> cardOf (const juce::Component& panel)
+    {
+        return OverlayCard::centred (panel.getWidth(), panel.getHeight(), kMaxCardWidth, kMaxCardHeight);
+    }
+
     const juce::Colour kTextColour { 0xffc0c0c0 };
 
     // One line each; the empty ones separate the paragraphs.
@@ -42,11 +47,7 @@ namespace
 
 AboutPanel::AboutPanel()
 {
-    titleLabel.setText ("ABOUT TARNHOWL II", juce::dontSendNotification);
-    titleLabel.setColour (juce::Label::textColourId, kTitleColour);
-    titleLabel.setFont (compat::boldFont (15.0f));
-    titleLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (titleLabel);
+    OverlayCard::setUpPanelTitle (*this, titleLabel, "ABOUT TARNHOWL II");
 
     // Every setting before the text goes in, so that the text takes them.
     aboutText.setMultiLine (true, true);
@@ -60,36 +61,23 @@ AboutPanel::AboutPanel()
     aboutText.setText (aboutString(), false);
     addAndMakeVisible (aboutText);
 
-    closeButton.setButtonText ("CLOSE");
-    addAndMakeVisible (closeButton);
-    closeButton.onClick = [this]
-    {
-        if (onClose != nullptr)
-            onClose();
-    };
+    OverlayCard::setUpPanelCloseButton (*this, closeButton, onClose);
 }
 
 void AboutPanel::mouseDown (const juce::MouseEvent& event)
 {
-    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
-
-    if (! card.contains (event.getPosition()) && onClose != nullptr)
-        onClose();
+    OverlayCard::closeOnPressOutside (cardOf (*this), event.getPosition(), onClose);
 }
 
 void AboutPanel::paint (juce::Graphics& g)
 {
-    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
-
-    OverlayCard::paintBackground (g, card, OverlayCard::panelLook);
-    OverlayCard::paintOutline (g, card, OverlayCard::panelLook);
+    OverlayCard::paintPanel (g, cardOf (*this));
 }
 
 void AboutPanel::resized()
 {
-    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
+    const auto card = cardOf (*this);
 
-    titleLabel.setBounds (OverlayCard::panelTitleArea (card));
-    closeButton.setBounds (OverlayCard::panelCloseButtonArea (card));
+    OverlayCard::layOutPanelHeader (card, titleLabel, closeButton);
     aboutText.setBounds (card.getX() + 16, card.getY() + 48, card.getWidth() - 32, card.getHeight() - 90);
 }

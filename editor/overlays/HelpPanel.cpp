@@ -11,7 +11,12 @@ namespace
     constexpr int kMaxCardWidth = 460;
     constexpr int kMaxCardHeight = 540;
 
-    const juce::Colour kTitleColour { 0xffe0e0e0 };
+    // Worked out afresh from the panel's size wherever it is needed.
+    juce::Rectangle<int> cardOf (const juce::Component& panel)
+    {
+        return OverlayCard::centred (panel.getWidth(), panel.getHeight(), kMaxCardWidth, kMaxCardHeight);
+    }
+
     const juce::Colour kThumbColour { 0xff505050 };
     const juce::Colour kTextBackground { 0xff0d0d0d };
     const juce::Colour kHeadingColour { 0xffe0e0e0 };
@@ -96,48 +101,31 @@ void HelpPanel::ContentView::paint (juce::Graphics& g)
 
 HelpPanel::HelpPanel()
 {
-    titleLabel.setText ("TARNHOWL II - HELP", juce::dontSendNotification);
-    titleLabel.setColour (juce::Label::textColourId, kTitleColour);
-    titleLabel.setFont (compat::boldFont (15.0f));
-    titleLabel.setJustificationType (juce::Justification::centred);
-    addAndMakeVisible (titleLabel);
+    OverlayCard::setUpPanelTitle (*this, titleLabel, "TARNHOWL II - HELP");
 
     viewport.setScrollBarsShown (true, false);
     viewport.setViewedComponent (&contentView, false);
     viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, kThumbColour);
     addAndMakeVisible (viewport);
 
-    closeButton.setButtonText ("CLOSE");
-    addAndMakeVisible (closeButton);
-    closeButton.onClick = [this]
-    {
-        if (onClose != nullptr)
-            onClose();
-    };
+    OverlayCard::setUpPanelCloseButton (*this, closeButton, onClose);
 }
 
 void HelpPanel::mouseDown (const juce::MouseEvent& event)
 {
-    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
-
-    if (! card.contains (event.getPosition()) && onClose != nullptr)
-        onClose();
+    OverlayCard::closeOnPressOutside (cardOf (*this), event.getPosition(), onClose);
 }
 
 void HelpPanel::paint (juce::Graphics& g)
 {
-    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
-
-    OverlayCard::paintBackground (g, card, OverlayCard::panelLook);
-    OverlayCard::paintOutline (g, card, OverlayCard::panelLook);
+    OverlayCard::paintPanel (g, cardOf (*this));
 }
 
 void HelpPanel::resized()
 {
-    const auto card = OverlayCard::centred (getWidth(), getHeight(), kMaxCardWidth, kMaxCardHeight);
+    const auto card = cardOf (*this);
 
-    titleLabel.setBounds (OverlayCard::panelTitleArea (card));
-    closeButton.setBounds (OverlayCard::panelCloseButtonArea (card));
+    OverlayCard::layOutPanelHeader (card, titleLabel, closeButton);
     viewport.setBounds (card.getX() + 10, card.getY() + 48, card.getWidth() - 20, card.getHeight() - 60);
 
     // The text leaves room for the scroll bar, shown or not.

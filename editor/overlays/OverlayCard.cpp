@@ -9,6 +9,7 @@ namespace
     const juce::Colour kCardColour { 0xff1a1a1a };
     const juce::Colour kHeaderColour { 0xff111111 };
     const juce::Colour kDialogMessageColour { 0xffd0d0d0 };
+    const juce::Colour kPanelTitleColour { 0xffe0e0e0 };
 
     // The band's lowest part is filled square, so only its upper corners are rounded.
     constexpr int kSquareHeaderBottom = 6;
@@ -47,14 +48,44 @@ namespace OverlayCard
                                 static_cast<float> (juce::jmax (0, card.getHeight() - 1)), kCornerRadius, 1.0f);
     }
 
-    juce::Rectangle<int> panelTitleArea (juce::Rectangle<int> card)
+    void setUpPanelTitle (juce::Component& panel, juce::Label& title, const juce::String& text)
     {
-        return card.withHeight (panelLook.headerHeight);
+        title.setText (text, juce::dontSendNotification);
+        title.setColour (juce::Label::textColourId, kPanelTitleColour);
+        title.setFont (compat::boldFont (15.0f));
+        title.setJustificationType (juce::Justification::centred);
+        panel.addAndMakeVisible (title);
     }
 
-    juce::Rectangle<int> panelCloseButtonArea (juce::Rectangle<int> card)
+    void setUpPanelCloseButton (juce::Component& panel, juce::TextButton& closeButton,
+                                const std::function<void()>& onClose)
     {
-        return { card.getRight() - 80, card.getY() + 8, 70, 24 };
+        closeButton.setButtonText ("CLOSE");
+        panel.addAndMakeVisible (closeButton);
+        closeButton.onClick = [&onClose]
+        {
+            if (onClose != nullptr)
+                onClose();
+        };
+    }
+
+    void layOutPanelHeader (juce::Rectangle<int> card, juce::Label& title, juce::TextButton& closeButton)
+    {
+        title.setBounds (card.withHeight (panelLook.headerHeight));
+        closeButton.setBounds (card.getRight() - 80, card.getY() + 8, 70, 24);
+    }
+
+    void paintPanel (juce::Graphics& g, juce::Rectangle<int> card)
+    {
+        paintBackground (g, card, panelLook);
+        paintOutline (g, card, panelLook);
+    }
+
+    void closeOnPressOutside (juce::Rectangle<int> card, juce::Point<int> position,
+                              const std::function<void()>& onClose)
+    {
+        if (! card.contains (position) && onClose != nullptr)
+            onClose();
     }
 
     DialogAreas dialogAreas (juce::Rectangle<int> card, int spaceBelow)

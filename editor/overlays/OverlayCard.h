@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // What the in-window overlays (the message dialog, the name prompt, the help
 // and about panels) have in common: a dimmed layer over the whole editor and,
 // centred on it, a dark card with a darker header band and a thin outline.
@@ -32,10 +34,29 @@ namespace OverlayCard
     // The outline just inside the card's edge.
     void paintOutline (juce::Graphics& g, juce::Rectangle<int> card, const Look& look);
 
-    // The help and about panels: the title fills the header band; "CLOSE"
-    // sits in it, 10 px inside the card's right edge.
-    juce::Rectangle<int> panelTitleArea (juce::Rectangle<int> card);
-    juce::Rectangle<int> panelCloseButtonArea (juce::Rectangle<int> card);
+    // What the help and about panels share. Each panel keeps its own title
+    // label and "CLOSE" button as members, in the order it declares them;
+    // these only set them up, lay them out, paint and take presses.
+
+    // The title, centred in bold: made a visible child of the panel.
+    void setUpPanelTitle (juce::Component& panel, juce::Label& title, const juce::String& text);
+
+    // "CLOSE", made a visible child of the panel: a click calls onClose when
+    // it is set. onClose must outlive the button (declare it first).
+    void setUpPanelCloseButton (juce::Component& panel, juce::TextButton& closeButton,
+                                const std::function<void()>& onClose);
+
+    // The title fills the header band; "CLOSE" sits in it, 10 px inside the
+    // card's right edge.
+    void layOutPanelHeader (juce::Rectangle<int> card, juce::Label& title, juce::TextButton& closeButton);
+
+    // The panel look's dim, card, header band and outline.
+    void paintPanel (juce::Graphics& g, juce::Rectangle<int> card);
+
+    // A press on the panel itself outside the card asks to close it, with any
+    // button or modifier; one inside does nothing.
+    void closeOnPressOutside (juce::Rectangle<int> card, juce::Point<int> position,
+                              const std::function<void()>& onClose);
 
     // Where a dialog draws its texts: the title on one line in the header
     // band, the message below it down to spaceBelow px above the card's

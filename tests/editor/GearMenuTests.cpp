@@ -26,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -186,12 +187,20 @@ namespace
         EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 
-    void chooseSize (Tarnhowl2Editor& e, const char* name)
+    // Picks a size through the gear menu; given a row, first checks that the
+    // sizes come up with that one ticked.
+    void chooseSize (Tarnhowl2Editor& e, const char* name, std::optional<int> tickedRow = std::nullopt)
     {
         auto* menu = openGearMenu (e);
         ASSERT_NE (menu, nullptr);
         auto* sizes = openSizeMenu (*menu);
         ASSERT_NE (sizes, nullptr);
+
+        if (tickedRow.has_value())
+        {
+            EXPECT_EQ (rowsOf (*sizes), sizeRowsTicking (*tickedRow));
+        }
+
         pick (*sizes, name);
     }
 
@@ -290,12 +299,7 @@ TEST_F (GearMenuWithFocus, EachSizePickedResizesTheWindowAndLaysOutEveryChildFor
         SCOPED_TRACE (name);
         const auto previous = e.windowSizeIndex;
 
-        auto* menu = openGearMenu (e);
-        ASSERT_NE (menu, nullptr);
-        auto* sizes = openSizeMenu (*menu);
-        ASSERT_NE (sizes, nullptr);
-        EXPECT_EQ (rowsOf (*sizes), sizeRowsTicking (previous));
-        pick (*sizes, name);
+        ASSERT_NO_FATAL_FAILURE (chooseSize (e, name, previous));
 
         const auto& expected = kChildBounds[rowOf (name)];
         EXPECT_EQ (e.windowSizeIndex, static_cast<int> (rowOf (name)));
@@ -364,12 +368,8 @@ TEST_F (GearMenuWithFocus, DismissedByAClickElsewhereItChangesNothing)
     EXPECT_FALSE (e.helpPanel->isVisible());
     EXPECT_FALSE (e.aboutPanel->isVisible());
 
-    menu = openGearMenu (e);
-    ASSERT_NE (menu, nullptr);
-    auto* sizes = openSizeMenu (*menu);
-    ASSERT_NE (sizes, nullptr);
-    EXPECT_EQ (rowsOf (*sizes), sizeRowsTicking (0));
-    pick (*sizes, "Small");
+    // Small is still the one ticked.
+    ASSERT_NO_FATAL_FAILURE (chooseSize (e, "Small", 0));
 }
 
 TEST_F (GearMenuWithFocus, HelpAndAboutCoverTheWholeWindowInFrontWithTheKeysAtEachSize)
@@ -547,12 +547,7 @@ TEST_F (GearMenuWithFocus, AnEditorReopenedAfterLargeIsMediumAgain)
     EXPECT_EQ (e.getHeight(), 780);
     EXPECT_EQ (e.windowSizeIndex, 1);
 
-    auto* menu = openGearMenu (e);
-    ASSERT_NE (menu, nullptr);
-    auto* sizes = openSizeMenu (*menu);
-    ASSERT_NE (sizes, nullptr);
-    EXPECT_EQ (rowsOf (*sizes), sizeRowsTicking (1));
-    pick (*sizes, "Medium");
+    ASSERT_NO_FATAL_FAILURE (chooseSize (e, "Medium", 1));
 }
 
 TEST_F (GearMenuWithFocus, TheWindowClosedWhileTheMenuIsOpenTakesTheMenuAway)

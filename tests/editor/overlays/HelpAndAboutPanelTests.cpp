@@ -25,31 +25,15 @@ namespace
     using Rect = juce::Rectangle<int>;
     using Point = juce::Point<int>;
 
-    constexpr juce::uint32 kCard = 0xff1a1a1a, kHeader = 0xff111111, kOutline = 0xff707070;
-    const juce::Colour kDim { 0xcc000000 };
+    const CardColours kColours { juce::Colour (0xcc000000), 0xff1a1a1a, 0xff111111, 0xff707070 };
+    constexpr int kHeaderHeight = 40;
 
-    // The panel's card painted where it lies: outline on the edge pixels, the
-    // dim just outside, the header band 40 high with no line under it.
+    // The panel's card painted where it lies, probed at mid-height and just
+    // right of the left edge.
     void expectCardPaintedAt (juce::Component& editor, Rect c)
     {
-        const auto image = testing_helpers::snapshot::render (editor);
-        const auto x = c.getX() + 12, y = c.getCentreY();
-
-        EXPECT_TRUE (nearlyEqual (pixel (image, 0, 0), dimmedBackground (kDim)));
-        EXPECT_TRUE (nearlyEqual (pixel (image, c.getX() - 1, y), dimmedBackground (kDim)));
-        EXPECT_EQ (pixel (image, c.getX(), y), kOutline);
-        EXPECT_EQ (pixel (image, c.getX() + 1, y), kCard);
-        EXPECT_EQ (pixel (image, c.getRight() - 2, y), kCard);
-        EXPECT_EQ (pixel (image, c.getRight() - 1, y), kOutline);
-        EXPECT_TRUE (nearlyEqual (pixel (image, c.getRight(), y), dimmedBackground (kDim)));
-        EXPECT_TRUE (nearlyEqual (pixel (image, x, c.getY() - 1), dimmedBackground (kDim)));
-        EXPECT_EQ (pixel (image, x, c.getY()), kOutline);
-        EXPECT_EQ (pixel (image, x, c.getY() + 1), kHeader);
-        EXPECT_EQ (pixel (image, x, c.getY() + 39), kHeader);
-        EXPECT_EQ (pixel (image, x, c.getY() + 40), kCard);
-        EXPECT_EQ (pixel (image, x, c.getBottom() - 2), kCard);
-        EXPECT_EQ (pixel (image, x, c.getBottom() - 1), kOutline);
-        EXPECT_TRUE (nearlyEqual (pixel (image, x, c.getBottom()), dimmedBackground (kDim)));
+        expectCardFrame (testing_helpers::snapshot::render (editor), c, { c.getX() + 12, c.getCentreY() },
+                         kHeaderHeight, kColours);
     }
 
     void expectTitle (juce::Component& panel, const char* text, Rect card)
@@ -68,43 +52,28 @@ namespace
     template <typename Panel>
     void expectPressesOutsideTheCardClose (Rect card, Point insideTop)
     {
-        const auto midY = card.getCentreY(), x = card.getX() + 5;
+        const auto presses = pressesAtCardEdges (card, { card.getX() + 5, card.getCentreY() }, insideTop);
 
-        struct Press
+        const auto closesOnlyWhenOutside = [] (const EdgePress& press, mouse::Button button)
         {
-            Point position;
-            bool outside;
-        };
-
-        const Press presses[] = {
-            { { card.getX() - 1, midY }, true },      { { card.getX(), midY }, false },
-            { { card.getRight() - 1, midY }, false }, { { card.getRight(), midY }, true },
-            { { x, card.getY() - 1 }, true },         { insideTop, false },
-            { { x, card.getBottom() - 1 }, false },   { { x, card.getBottom() }, true },
-        };
-
-        for (const auto button : { mouse::Button::left, mouse::Button::right, mouse::Button::middle })
-        {
-            for (const auto& press : presses)
+            EditorStandIn editor (kMedium);
+            testing_helpers::DesktopWindow window (editor);
+            Panel panel;
+            int closes = 0;
+            panel.onClose = [&]
             {
-                SCOPED_TRACE (press.position.toString() + " button " + juce::String (static_cast<int> (button)));
-                EditorStandIn editor (kMedium);
-                testing_helpers::DesktopWindow window (editor);
-                Panel panel;
-                int closes = 0;
-                panel.onClose = [&]
-                {
-                    ++closes;
-                    panel.setVisible (false);
-                };
-                editor.showPanel (panel);
+                ++closes;
+                panel.setVisible (false);
+            };
+            editor.showPanel (panel);
 
-                mouse::click (editor, press.position, button, juce::ModifierKeys::shiftModifier);
+            mouse::click (editor, press.position, button, juce::ModifierKeys::shiftModifier);
 
-                EXPECT_EQ (closes, press.outside ? 1 : 0);
-                EXPECT_EQ (editor.pressesReceived, 0);
-            }
-        }
+            EXPECT_EQ (closes, press.outside ? 1 : 0);
+            EXPECT_EQ (editor.pressesReceived, 0);
+        };
+
+        forEachPressWithEachButton (presses, closesOnlyWhenOutside);
     }
 
     // Escape, with the keys reaching the panel, closes nothing.

@@ -54,8 +54,8 @@ namespace
 
     const PromptGeometry& kMediumGeometry = kGeometry[1];
 
-    constexpr juce::uint32 kCard = 0xff1a1a1a, kHeader = 0xff111111, kOutline = 0xff606060;
-    const juce::Colour kDim { 0x8c000000 };
+    const CardColours kColours { juce::Colour (0x8c000000), 0xff1a1a1a, 0xff111111, 0xff606060 };
+    constexpr int kHeaderHeight = 36;
 
     std::unique_ptr<NamePromptDialog> prompt (const juce::String& initialText = "Mild Drive Copy")
     {
@@ -143,19 +143,9 @@ TEST (NamePromptDialog, CardTextsFieldAndButtonsLieWhereTheyShouldAtEachWindowSi
         EXPECT_EQ (findChild<juce::TextButton> (dialog, "Cancel").getBounds(),
                    Rect (expected.cancel.x, expected.cancel.y, 86, 28));
 
-        const auto image = testing_helpers::snapshot::render (editor);
         const auto c = expected.card;
-        const auto x = c.getX() + 12, y = c.getY() + 60;
-        EXPECT_TRUE (nearlyEqual (pixel (image, c.getX() - 1, y), dimmedBackground (kDim)));
-        EXPECT_EQ (pixel (image, c.getX(), y), kOutline);
-        EXPECT_EQ (pixel (image, c.getX() + 1, y), kCard);
-        EXPECT_EQ (pixel (image, c.getRight() - 1, y), kOutline);
-        EXPECT_TRUE (nearlyEqual (pixel (image, c.getRight(), y), dimmedBackground (kDim)));
-        EXPECT_EQ (pixel (image, x, c.getY()), kOutline);
-        EXPECT_EQ (pixel (image, x, c.getY() + 35), kHeader);
-        EXPECT_EQ (pixel (image, x, c.getY() + 36), kCard);
-        EXPECT_EQ (pixel (image, x, c.getBottom() - 1), kOutline);
-        EXPECT_TRUE (nearlyEqual (pixel (image, x, c.getBottom()), dimmedBackground (kDim)));
+        expectCardFrame (testing_helpers::snapshot::render (editor), c, { c.getX() + 12, c.getY() + 60 }, kHeaderHeight,
+                         kColours);
     }
 }
 
@@ -241,35 +231,20 @@ TEST (NamePromptDialogWithFocus, SaveAndReturnAnswerWithTheTrimmedName)
 TEST (NamePromptDialog, PressesOutsideTheCardAnswerWithAnEmptyNameWhateverTheButton)
 {
     const auto card = kMediumGeometry.card;
-    const auto midY = card.getY() + 60, leftX = card.getX() + 10;
 
-    struct Press
+    const auto answersOnlyWhenOutside = [] (const EdgePress& press, mouse::Button button)
     {
-        Point position;
-        bool outside;
+        ShownPrompt p;
+
+        mouse::click (p.editor, press.position, button);
+
+        EXPECT_EQ (p.dialog().isVisible(), ! press.outside);
+        EXPECT_EQ (p.answers.given, press.outside ? juce::StringArray ("") : juce::StringArray());
+        EXPECT_EQ (p.editor.pressesReceived, 0) << "nothing under the prompt takes a press";
     };
 
-    const Press presses[] = {
-        { { card.getX() - 1, midY }, true },        { { card.getX(), midY }, false },
-        { { card.getRight() - 1, midY }, false },   { { card.getRight(), midY }, true },
-        { { leftX, card.getY() - 1 }, true },       { { leftX, card.getY() }, false },
-        { { leftX, card.getBottom() - 1 }, false }, { { leftX, card.getBottom() }, true },
-    };
-
-    for (const auto button : { mouse::Button::left, mouse::Button::right, mouse::Button::middle })
-    {
-        for (const auto& press : presses)
-        {
-            SCOPED_TRACE (press.position.toString() + " button " + juce::String (static_cast<int> (button)));
-            ShownPrompt p;
-
-            mouse::click (p.editor, press.position, button);
-
-            EXPECT_EQ (p.dialog().isVisible(), ! press.outside);
-            EXPECT_EQ (p.answers.given, press.outside ? juce::StringArray ("") : juce::StringArray());
-            EXPECT_EQ (p.editor.pressesReceived, 0) << "nothing under the prompt takes a press";
-        }
-    }
+    forEachPressWithEachButton (pressesAtCardEdges (card, { card.getX() + 10, card.getY() + 60 }),
+                                answersOnlyWhenOutside);
 }
 
 TEST (NamePromptDialogWithFocus, CancelAndEscapeAnswerWithAnEmptyName)

@@ -50,8 +50,9 @@ namespace
           { 257, 565 } },
     };
 
-    constexpr juce::uint32 kCard = 0xff1a1a1a, kHeader = 0xff111111, kOutline = 0xff606060;
-    const juce::Colour kDim { 0x8c000000 };
+    constexpr juce::uint32 kCard = 0xff1a1a1a, kHeader = 0xff111111;
+    const CardColours kColours { juce::Colour (0x8c000000), kCard, kHeader, 0xff606060 };
+    constexpr int kHeaderHeight = 36;
 
     std::unique_ptr<PluginDialog> question (const juce::String& title = "Unsaved Changes")
     {
@@ -102,24 +103,9 @@ TEST (PluginDialog, CardTextsAndButtonsLieWhereTheyShouldAtEachWindowSize)
 
         // The card painted where it lies: outline on its edge pixels, dim
         // just outside, the header band 36 high.
-        const auto image = testing_helpers::snapshot::render (editor);
         const auto c = expected.card;
-        const auto x = c.getX() + 12, y = c.getY() + 60;
-        EXPECT_TRUE (nearlyEqual (pixel (image, c.getX() - 1, y), dimmedBackground (kDim)));
-        EXPECT_EQ (pixel (image, c.getX(), y), kOutline);
-        EXPECT_EQ (pixel (image, c.getX() + 1, y), kCard);
-        EXPECT_EQ (pixel (image, c.getRight() - 2, y), kCard);
-        EXPECT_EQ (pixel (image, c.getRight() - 1, y), kOutline);
-        EXPECT_TRUE (nearlyEqual (pixel (image, c.getRight(), y), dimmedBackground (kDim)));
-        EXPECT_TRUE (nearlyEqual (pixel (image, x, c.getY() - 1), dimmedBackground (kDim)));
-        EXPECT_EQ (pixel (image, x, c.getY()), kOutline);
-        EXPECT_EQ (pixel (image, x, c.getY() + 1), kHeader);
-        EXPECT_EQ (pixel (image, x, c.getY() + 35), kHeader);
-        EXPECT_EQ (pixel (image, x, c.getY() + 36), kCard);
-        EXPECT_EQ (pixel (image, x, c.getBottom() - 2), kCard);
-        EXPECT_EQ (pixel (image, x, c.getBottom() - 1), kOutline);
-        EXPECT_TRUE (nearlyEqual (pixel (image, x, c.getBottom()), dimmedBackground (kDim)));
-        EXPECT_TRUE (nearlyEqual (pixel (image, 0, 0), dimmedBackground (kDim)));
+        expectCardFrame (testing_helpers::snapshot::render (editor), c, { c.getX() + 12, c.getY() + 60 }, kHeaderHeight,
+                         kColours);
 
         // One-button form: the confirm button alone, centred.
         auto& single = editor.showDialog (slot, notice());
@@ -174,45 +160,26 @@ TEST (PluginDialog, TitleAndMessageStayInsideTheirAreas)
 TEST (PluginDialog, PressesOutsideTheCardHideItWithoutAnAnswerWhateverTheButton)
 {
     const auto card = kGeometry[1].card;
-    const auto midY = card.getCentreY(), midX = card.getX() + 20;
+    auto presses = pressesAtCardEdges (card, { card.getX() + 20, card.getCentreY() });
+    presses.push_back ({ { 5, 5 }, true });
 
-    struct Press
+    const auto hidesOnlyWhenOutside = [] (const EdgePress& press, mouse::Button button)
     {
-        Point position;
-        bool outside;
+        EditorStandIn editor (kMedium);
+        testing_helpers::DesktopWindow window (editor);
+        std::unique_ptr<PluginDialog> slot;
+        auto& dialog = editor.showDialog (slot, question());
+        Answers answers;
+        dialog.onResult = answers.recorder (dialog);
+
+        mouse::click (editor, press.position, button);
+
+        EXPECT_EQ (dialog.isVisible(), ! press.outside);
+        EXPECT_TRUE (answers.given.empty());
+        EXPECT_EQ (editor.pressesReceived, 0) << "nothing under the dialog takes a press";
     };
 
-    const Press presses[] = {
-        { { card.getX() - 1, midY }, true },
-        { { card.getX(), midY }, false },
-        { { card.getRight() - 1, midY }, false },
-        { { card.getRight(), midY }, true },
-        { { midX, card.getY() - 1 }, true },
-        { { midX, card.getY() }, false },
-        { { midX, card.getBottom() - 1 }, false },
-        { { midX, card.getBottom() }, true },
-        { { 5, 5 }, true },
-    };
-
-    for (const auto button : { mouse::Button::left, mouse::Button::right, mouse::Button::middle })
-    {
-        for (const auto& press : presses)
-        {
-            SCOPED_TRACE (press.position.toString() + " button " + juce::String (static_cast<int> (button)));
-            EditorStandIn editor (kMedium);
-            testing_helpers::DesktopWindow window (editor);
-            std::unique_ptr<PluginDialog> slot;
-            auto& dialog = editor.showDialog (slot, question());
-            Answers answers;
-            dialog.onResult = answers.recorder (dialog);
-
-            mouse::click (editor, press.position, button);
-
-            EXPECT_EQ (dialog.isVisible(), ! press.outside);
-            EXPECT_TRUE (answers.given.empty());
-            EXPECT_EQ (editor.pressesReceived, 0) << "nothing under the dialog takes a press";
-        }
-    }
+    forEachPressWithEachButton (presses, hidesOnlyWhenOutside);
 }
 
 TEST (PluginDialog, EachButtonAnswersOnceBeforeTheDialogHides)
