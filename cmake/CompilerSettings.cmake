@@ -22,6 +22,15 @@ function(tarnhowl_use_juce_library consumer library)
     target_compile_options(${consumer} PRIVATE $<TARGET_PROPERTY:${library},COMPILE_OPTIONS>)
 endfunction()
 
+# A test program's sources all parse the same framework and GoogleTest headers,
+# which costs more than the tests themselves: parse them once per program.
+# The header is compiled with the warning flags of the sources that use it
+# (-Wpedantic changes what the compiler predefines).
+function(tarnhowl_precompile_test_headers target)
+    target_compile_options(${target} PRIVATE ${TARNHOWL_WARNING_FLAGS})
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${ARGN} <vector> <cmath> <memory>)
+endfunction()
+
 # The framework's own module sources (each module's juce_<name>*.cpp), for
 # settings that concern the JUCE copy a target compiles rather than our code.
 # Source properties apply to the targets of the directory that sets them.
