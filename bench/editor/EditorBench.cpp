@@ -45,8 +45,8 @@ namespace
         state.counters["frames"] = static_cast<double> (frames);
     }
 
-    // One picture set through the folder loader, as the editor's specification
-    // has it: one file after another on the calling thread.
+    // One picture set through the folder loader as one loader does it: one
+    // file after another on the calling thread.
     void DecodePictureSet (benchmark::State& state, const char* folder)
     {
         SpriteSheet sheet;
