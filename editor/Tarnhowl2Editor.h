@@ -26,7 +26,9 @@
 // every picture, control and button, builds them in a fixed order, binds them
 // to the processor's parameters and takes them down in the reverse order.
 // The children are public so that the tests can look at them and play them.
-class Tarnhowl2Editor : public juce::AudioProcessorEditor, private juce::AudioProcessorValueTreeState::Listener
+class Tarnhowl2Editor : public juce::AudioProcessorEditor,
+                        private juce::AudioProcessorValueTreeState::Listener,
+                        private juce::ChangeListener
 {
 public:
     explicit Tarnhowl2Editor (Tarnhowl2Processor& p);
@@ -35,8 +37,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Shows the current preset's name and whether it is modified, and enables
-    // "Delete" exactly while a user preset is current.
+    // Shows the current preset's name and whether it is modified, as the
+    // instance knows them, and enables "Delete" exactly while a user preset
+    // is current.
     void updatePresetDisplay();
 
     // Opens the gear menu against the gear button (window size, help,
@@ -96,8 +99,9 @@ public:
     std::unique_ptr<PluginDialog> pluginDialog;
     std::unique_ptr<NamePromptDialog> namePromptDialog;
 
-    // The current preset has been modified since the editor last loaded or
-    // saved one; the editor is loading a preset itself.
+    // Mirrors of the instance: the sound differs from the current preset's
+    // stored values (the preset manager's isPresetDirty, taken on the message
+    // thread at each refresh); the editor is loading a preset itself.
     std::atomic<bool> presetDirty { false };
     std::atomic<bool> suppressDirtyTracking { false };
 
@@ -105,6 +109,7 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void loadPictures();
     void wireSelectorsAndToggles();
@@ -120,6 +125,9 @@ private:
     void pickPreset (bool isFactory, int index);
     void saveUnder (const juce::String& name);
     void refreshPresetDisplay();
+    void followPresetState();
+    void markCurrentPresetInBrowser();
+    void loadAsThePlayer (const std::function<void()>& load);
 
     void showDialog (juce::Component& dialog);
     void retireDialog (std::unique_ptr<juce::Component> dialog);
