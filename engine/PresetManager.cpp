@@ -170,6 +170,11 @@ bool PresetManager::isPresetDirty() const
     // parameter's range and snapped to its steps.
     for (const auto& [id, stored] : presets[static_cast<size_t> (index)].values)
     {
+        // Bypassing is playing the pedal, not changing the preset, even where
+        // a hand-edited file stores it.
+        if (id == ParamIDs::bypass)
+            continue;
+
         auto* parameter = apvts.getParameter (id);
         auto* raw = apvts.getRawParameterValue (id);
 

@@ -59,7 +59,8 @@ public:
     int getCurrentProgram() const noexcept { return currentProgram.load(); }
 
     // Whether the parameters differ from the values that the current preset
-    // stores (a value that a preset does not store never counts). Derived
+    // stores (a value that a preset does not store, and "bypass", never
+    // count). Derived
     // from the instance itself, so it holds whoever changed what, with or
     // without a window open. Reads the list: message thread.
     bool isPresetDirty() const;
