@@ -506,7 +506,11 @@ void Tarnhowl2Editor::saveCurrentPreset()
                               return;
 
                           if (overwrite)
-                              saveUnder (name);
+                          {
+                              // That very preset, not the first of its name.
+                              processorRef.presetManager.overwritePreset (named.index);
+                              refreshPresetDisplay();
+                          }
                           else
                               showNamePrompt ("Save as New Preset", "Enter a name for the new preset:",
                                               unusedCopyName (processorRef.presetManager, name), saveUnderAnswer);

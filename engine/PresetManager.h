@@ -35,7 +35,13 @@ public:
     void loadPreset (int index);
     // From the constant table, without reading the list: safe on a host's thread.
     void loadFactoryPreset (int index);
+    // Stores the current values under the name: over the first user preset
+    // of that name, or as a new user preset.
     void savePreset (const juce::String& name);
+    // Stores the current values over the user preset at the index, whatever
+    // other presets share its name; a factory or out-of-range index does
+    // nothing.
+    void overwritePreset (int index);
     void deletePreset (int index);
 
     void saveToDisk() const;
@@ -86,6 +92,11 @@ public:
 
 private:
     int countUserPresetsNamed (const juce::String& name) const;
+    Preset presetOfCurrentValues (const juce::String& name) const;
+    // The change that replaces or deletes the user preset at the index, told
+    // apart on disk from others of its name and values.
+    PresetsFile::Change changeOfUserPreset (int index) const;
+    void replaceUserPreset (int index, Preset preset);
     void makeCurrent (int index);
 
     // Guards the pairing of currentPreset and selectionSerial.

@@ -157,3 +157,42 @@ TEST_F (NamedPresetAnswersWithFocus, TheOfferedCopyNameIsOneNoUserPresetHas)
     expected.push_back ({ "Lead Copy Copy", leadValues });
     EXPECT_EQ (readUserPresetsFile(), expected);
 }
+
+TEST_F (NamedPresetAnswersWithFocus, OverwritingOrDeletingTheSecondOfTwoAlikeNamedPresetsLeavesTheFirst)
+{
+    // A hand-merged file with two presets named "Dup".
+    const std::vector<PresetOnDisk> twoDups { userPreset ("Dup", 0.25f, 1.0f, 2.0f),
+                                              userPreset ("Dup", 0.5f, 2.0f, 1.0f) };
+    constexpr int kSecondDup = 10;
+
+    for (const char* button : { "Save", "Delete" })
+    {
+        SCOPED_TRACE (button);
+        auto& player = open (twoDups);
+        ASSERT_TRUE (player.takeKeyboardFocus());
+        stepBackTo (player, kSecondDup);
+        player.modifySound();
+        const auto values = player.presetValues();
+        const bool overwrite = juce::String (button) == "Save";
+
+        player.click (overwrite ? player.editor().savePresetButton : player.editor().deletePresetButton);
+        answerWithTheKeyboard (player, "Yes");
+
+        if (overwrite)
+        {
+            EXPECT_EQ (readUserPresetsFile(), (std::vector<PresetOnDisk> { twoDups[0], { "Dup", values } }));
+            EXPECT_EQ (player.presets().currentPreset, kSecondDup) << "the preset the player is on";
+            EXPECT_FALSE (player.editor().presetLabel.isDirty());
+        }
+        else
+        {
+            EXPECT_EQ (readUserPresetsFile(), (std::vector<PresetOnDisk> { twoDups[0] }));
+        }
+
+        ASSERT_GT (player.presets().presets.size(), static_cast<size_t> (kLead));
+        EXPECT_TRUE (player.presets().presets[kLead].values == twoDups[0].values) << "the first, in the list too";
+
+        players.clear();
+        testing_helpers::removeUserPresets();
+    }
+}
