@@ -6,11 +6,10 @@
 #include "engine/ParameterIDs.h"
 #include "helpers/EditorPlayer.h"
 #include "helpers/HostNotifications.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/Mouse.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace
 {
@@ -78,7 +77,7 @@ namespace
     // The host's program change, made on a thread of the host's own.
     void hostSelectsProgram (EditorPlayer& player, int program)
     {
-        std::thread ([&player, program] { player.processor().setCurrentProgram (program); }).join();
+        testing_helpers::callFromAHostThread ([&player, program] { player.processor().setCurrentProgram (program); });
         player.settle();
     }
 
@@ -230,10 +229,9 @@ TEST_F (NamePlate, ARestoredSessionIsMarkedWhenItsValuesAreNotThoseOfTheNamedPre
         if (! c.windowOpen)
             harness.closeEditor();
 
-        std::thread (
+        testing_helpers::callFromAHostThread (
             [&player, &session]
-            { player.processor().setStateInformation (session.getData(), static_cast<int> (session.getSize())); })
-            .join();
+            { player.processor().setStateInformation (session.getData(), static_cast<int> (session.getSize())); });
 
         if (! c.windowOpen)
             harness.reopenEditor (EditorHarness::Window::desktop);

@@ -6,10 +6,9 @@
 
 #include "engine/ParameterIDs.h"
 #include "helpers/EditorPlayer.h"
+#include "helpers/MessageLoop.h"
 
 #include <gtest/gtest.h>
-
-#include <thread>
 
 namespace
 {
@@ -109,7 +108,7 @@ TEST_F (NamedPresetAnswersWithFocus, AnAnswerAfterTheHostChangedTheProgramDoesNo
         EXPECT_TRUE (player.shownDialog()->getMessageText().contains ("'Lead'"));
 
         // The host picks "Mild Drive" of "Modern" while the question is up.
-        std::thread ([&player] { player.processor().setCurrentProgram (kModernMildDrive); }).join();
+        testing_helpers::callFromAHostThread ([&player] { player.processor().setCurrentProgram (kModernMildDrive); });
         player.settle();
 
         answerWithTheKeyboard (player, c.answer);

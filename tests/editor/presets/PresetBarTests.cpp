@@ -1,17 +1,14 @@
 // The preset bar played with the mouse and the keyboard through a real
 // window: stepping through the presets, the unsaved-changes question, saving
-// through the name prompt, overwriting, deleting, and the notice after a host
+// through the name prompt, overwriting, deleting, and the bar after a host
 // program change. After each, the presets file on disk and the parameter
 // values are checked, not only the label.
 
-#include "MessagePump.h"
 #include "engine/ParameterIDs.h"
 #include "helpers/EditorPlayer.h"
+#include "helpers/MessageLoop.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -502,9 +499,8 @@ TEST_F (PresetBar, AHostProgramChangeShowsTheProgramAndLeavesNoDeleteForIt)
     walkTo (player, kFirstUser);
     player.modifySound();
 
-    // The host picks "Mild Drive" of "Modern" on a thread of its own, which
-    // waits for nothing of the message thread's.
-    std::thread ([&player] { player.processor().setCurrentProgram (4); }).join();
+    // The host picks "Mild Drive" of "Modern" on a thread of its own.
+    testing_helpers::callFromAHostThread ([&player] { player.processor().setCurrentProgram (4); });
     player.settle();
 
     EXPECT_EQ (player.presets().currentPreset, 4);
