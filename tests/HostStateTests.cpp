@@ -349,48 +349,54 @@ TEST_F (HostStateTest, HostProgramCallsWaitForNothingOfTheMessageThreadAndNeverR
     const char* const expectedNames[] = { "Vintage Clean Boost", "Vintage Mild Drive", "Vintage Full Brakka",
                                           "Modern Clean Boost",  "Modern Mild Drive",  "Modern Full Brakka",
                                           "Open Clean Boost",    "Open Mild Drive",    "Open Full Brakka" };
-    constexpr int kHostCalls = 90;
-    constexpr int kMostSaves = 200;
+    // Enough saves to make the list grow past its room twice.
+    constexpr int kSaves = 40;
 
     Tarnhowl2Processor processor;
-    std::atomic<bool> hostCallsDone { false };
-    std::atomic<bool> doneWhileBusy { false };
+    std::atomic<bool> savesDone { false };
+    std::atomic<bool> hostDone { false };
+    std::atomic<int> hostCalls { 0 };
+    std::atomic<int> hostCallsWhileBusy { 0 };
     std::atomic<int> wrongNames { 0 };
     std::thread host;
 
     // The message thread is busy with one message, the editor's kind of work
     // (saves that grow the preset list, moving it in memory), while the host
-    // changes programs and reads their names on a thread of its own: the
-    // host's calls go ahead meanwhile, and the saves stop once they are done.
+    // changes programs and reads their names on a thread of its own, all
+    // along: the host's calls go ahead meanwhile.
     juce::MessageManager::callAsync (
         [&]
         {
             host = std::thread (
                 [&]
                 {
-                    for (int i = 0; i < kHostCalls; ++i)
+                    for (int i = 0; ! savesDone || i < 9; ++i)
                     {
                         const int program = i % 9;
                         processor.setCurrentProgram (program);
 
                         if (processor.getProgramName (program) != expectedNames[program])
                             ++wrongNames;
+
+                        ++hostCalls;
                     }
 
-                    hostCallsDone = true;
+                    hostDone = true;
                 });
 
-            for (int i = 0; i < kMostSaves && ! hostCallsDone; ++i)
+            for (int i = 0; i < kSaves; ++i)
                 processor.presetManager.savePreset ("User " + juce::String (i));
 
-            doneWhileBusy = hostCallsDone.load();
+            hostCallsWhileBusy = hostCalls.load();
+            savesDone = true;
         });
 
-    while (! hostCallsDone)
+    while (! savesDone || ! hostDone)
         tarnhowl::pumpMessages (1);
 
     host.join();
-    EXPECT_TRUE (doneWhileBusy) << "the host's calls waited for the message thread";
+    EXPECT_GT (hostCallsWhileBusy.load(), 0) << "the host's calls waited for the message thread";
     EXPECT_EQ (wrongNames.load(), 0);
-    EXPECT_EQ (processor.getCurrentProgram(), (kHostCalls - 1) % 9);
+    EXPECT_EQ (processor.presetManager.presets.size(), static_cast<size_t> (9 + kSaves));
+    EXPECT_EQ (processor.getCurrentProgram(), (hostCalls.load() - 1) % 9);
 }
