@@ -4,10 +4,7 @@
 #include "MessagePump.h"
 #include "engine/ParameterIDs.h"
 #include "helpers/ProcessorDriver.h"
-
-#include "engine/dsp/ClippingStage.h"
-#include "engine/dsp/OutputStage.h"
-#include "engine/dsp/ToneControl.h"
+#include "helpers/PulseArrival.h"
 
 #include <gtest/gtest.h>
 
@@ -470,46 +467,6 @@ namespace
     class WetPathDelay : public ::testing::TestWithParam<LatencyCase>
     {
     };
-
-    // A smooth impulse: a Gaussian pulse 0.25 ms wide at 0.1 s, small enough
-    // for the clipping stage to stay nearly linear, and band-limited well
-    // below every host rate, so that it can be evaluated at any rate exactly.
-    double smoothImpulse (double t)
-    {
-        constexpr double kCentre = 0.1, kWidth = 0.00025, kAmplitude = 0.05;
-        const double u = (t - kCentre) / kWidth;
-        return kAmplitude * std::exp (-u * u);
-    }
-
-    // The circuit at the oversampled rate, fed the impulse evaluated at that
-    // rate and decimated by picking samples: the wet path without the
-    // oversampler, so without its delay.
-    std::vector<float> circuitWithoutOversampler (double osRate, int factor, int numHostSamples)
-    {
-        ClippingStage clipping;
-        clipping.setDrive (0.4f);
-        clipping.prepare (osRate);
-        clipping.setDiodeMode (0);
-        ToneControl tone;
-        tone.prepare (osRate);
-        tone.setTone (0.55f);
-        tone.reset();
-        OutputStage output;
-        output.prepare (osRate);
-
-        std::vector<float> result (static_cast<size_t> (numHostSamples));
-        for (int n = 0; n < numHostSamples * factor; ++n)
-        {
-            float x = static_cast<float> (smoothImpulse (n / osRate));
-            x = clipping.processSample (x);
-            float* channel = &x;
-            tone.process (&channel, 1, 1);
-            x = output.processSample (x, 0.55f);
-            if (n % factor == 0)
-                result[static_cast<size_t> (n / factor)] = x;
-        }
-        return result;
-    }
 }
 
 TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
@@ -523,38 +480,23 @@ TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
     processor.prepareToPlay (rate, 512);
     const int latency = reportedLatency (processor);
 
+    // A pulse at 0.1 s.
+    const auto pulse = [] (double t) { return testing_helpers::smoothPulse (t, 0.1); };
     std::vector<float> input (static_cast<size_t> (numSamples));
     for (int n = 0; n < numSamples; ++n)
-        input[static_cast<size_t> (n)] = static_cast<float> (smoothImpulse (n / rate));
+        input[static_cast<size_t> (n)] = static_cast<float> (pulse (n / rate));
 
     const auto wet = renderBlocks (processor, input, 512).left;
-    const auto ideal = circuitWithoutOversampler (rate * factor, factor, numSamples);
+    const auto ideal = testing_helpers::circuitWithoutOversampler (pulse, rate, factor, numSamples);
 
     // The lag that best aligns the impulse responses.
     constexpr int kMaxLag = 16;
-    int bestLag = -1;
-    double bestError = 1.0e300, energy = 0.0;
-    for (int lag = 0; lag <= kMaxLag; ++lag)
-    {
-        double error = 0.0;
-        for (int n = kMaxLag; n < numSamples; ++n)
-        {
-            const double d = static_cast<double> (wet[static_cast<size_t> (n)])
-                             - static_cast<double> (ideal[static_cast<size_t> (n - lag)]);
-            error += d * d;
-            if (lag == 0)
-                energy += static_cast<double> (wet[static_cast<size_t> (n)])
-                          * static_cast<double> (wet[static_cast<size_t> (n)]);
-        }
-        if (error < bestError)
-        {
-            bestError = error;
-            bestLag = lag;
-        }
-    }
+    const auto arrival = testing_helpers::arrivalOf (
+        wet, [&] (int n, int lag) { return static_cast<double> (ideal[static_cast<size_t> (n - lag)]); }, kMaxLag,
+        numSamples, kMaxLag);
 
-    EXPECT_LE (std::abs (bestLag - latency), 1) << "best lag " << bestLag << ", reported " << latency;
-    EXPECT_LT (bestError, 1.0e-4 * energy) << "the two responses should agree once aligned";
+    EXPECT_LE (std::abs (arrival.lag - latency), 1) << "best lag " << arrival.lag << ", reported " << latency;
+    EXPECT_LT (arrival.error, 1.0e-4 * arrival.energy) << "the two responses should agree once aligned";
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndFactors, WetPathDelay,
