@@ -97,11 +97,16 @@ void OverlayFocusTrap::componentEnablementChanged (juce::Component&)
 
 void OverlayFocusTrap::componentBeingDeleted (juce::Component& component)
 {
-    // Its removal from the window, which follows, updates the rest.
+    if (! isWatched (&component))
+        return;
+
+    // Not an overlay any more from here on: the window is not told of its
+    // removal while the window is off the screen.
     overlays.erase (std::remove_if (overlays.begin(), overlays.end(),
                                     [&component] (const Pointer& overlay)
                                     { return overlay == nullptr || overlay.getComponent() == &component; }),
                     overlays.end());
+    update();
 }
 
 bool OverlayFocusTrap::keyPressed (const juce::KeyPress& key, juce::Component*)
