@@ -101,7 +101,7 @@ TEST_F (PresetBrowserInEditor, TheNamePlateOpensItOverTheWholeWindowOnTheCurrent
 
         EXPECT_TRUE (browser.isVisible());
         EXPECT_EQ (browser.getBounds(), player.editor().getLocalBounds());
-        EXPECT_EQ (player.editor().getChildren().getLast(), &browser) << "above the panels and the dialogs";
+        EXPECT_EQ (testing_helpers::frontChild (player.editor()), &browser) << "above the panels and the dialogs";
         EXPECT_EQ (browser.factoryPresets.size(), 9u);
         ASSERT_EQ (browser.userPresets.size(), 3u);
         EXPECT_EQ (browser.userPresets[2].name, "Clean");
@@ -418,7 +418,7 @@ TEST_F (PresetBrowserInEditor, APickWithUnsavedChangesAsksFirst)
         auto* question = player.shownDialog();
         ASSERT_NE (question, nullptr);
         EXPECT_EQ (question->getTitleText(), "Unsaved Changes");
-        EXPECT_EQ (player.editor().getChildren().getLast(), question) << "over the browser";
+        EXPECT_EQ (testing_helpers::frontChild (player.editor()), question) << "over the browser";
         EXPECT_TRUE (browser.isVisible());
 
         if (byCancel)
