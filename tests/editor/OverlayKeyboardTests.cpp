@@ -354,13 +354,16 @@ namespace
     {
     };
 
+    // A question takes the keys on "No"; each Tab moves to the other answer.
     const QuestionCase kQuestionCases[] = {
+        { "Delete", 0, "No", kLeadAndRhythm },
+        { "Delete", 4, "No", kLeadAndRhythm },
         // The keyboard's "Yes" deletes the preset the question named.
-        { "Delete", 4, "Yes", { kLeadAndRhythm[1] } },
-        { "Delete", 3, "No", kLeadAndRhythm },
+        { "Delete", 3, "Yes", { kLeadAndRhythm[1] } },
+        // "No" asks for a new name instead; nothing is written yet.
+        { "Save", 4, "No", kLeadAndRhythm },
         // Overwritten with its own values: unchanged.
-        { "Save", 4, "Yes", kLeadAndRhythm },
-        { "Save", 3, "No", kLeadAndRhythm },
+        { "Save", 3, "Yes", kLeadAndRhythm },
     };
 }
 
@@ -443,8 +446,9 @@ TEST_F (OverlayKeyboardWithFocus, TheWindowActivatedAgainGivesTheKeysToTheQuesti
     }
 
     EXPECT_TRUE (presses.pressed.isEmpty()) << presses.pressed.joinIntoString (", ");
-    EXPECT_EQ (player.presets().currentPreset, 8) << "Return answered \"Yes\"; the bar's last factory preset follows";
-    EXPECT_EQ (readUserPresetsFile(), std::vector<PresetOnDisk> { kLeadAndRhythm[1] });
+    EXPECT_EQ (player.shownDialog(), nullptr) << "Return answered the question";
+    EXPECT_EQ (player.presets().currentPreset, kLead) << "Return answered \"No\", which had the keys";
+    EXPECT_EQ (readUserPresetsFile(), kLeadAndRhythm);
 }
 
 // The unsaved-changes question over the browser holds the keys: the browser
@@ -475,8 +479,9 @@ TEST_F (OverlayKeyboardWithFocus, AQuestionOverTheBrowserHoldsTheKeysThenGivesTh
     auto* continueButton = testing_helpers::findButton (*question, "Continue");
     auto* cancelButton = testing_helpers::findButton (*question, "Cancel");
     const std::pair<Key, juce::Component*> steps[] = {
-        { kTab, cancelButton },      { kTab, continueButton },  { kTab, cancelButton },   { kShiftTab, continueButton },
-        { kShiftTab, cancelButton }, { kEscape, cancelButton }, { kSpace, cancelButton },
+        { kTab, continueButton },    { kTab, cancelButton },        { kTab, continueButton },
+        { kShiftTab, cancelButton }, { kShiftTab, continueButton }, { kShiftTab, cancelButton },
+        { kEscape, cancelButton },   { kSpace, cancelButton },
     };
 
     for (const auto& [key, expected] : steps)
