@@ -50,7 +50,8 @@ namespace
                  &e.presetBrowser,
                  e.helpPanel.get(),
                  e.aboutPanel.get(),
-                 e.pluginDialog.get() };
+                 e.pluginDialog.get(),
+                 e.tooltipWindow.get() };
     }
 }
 
