@@ -1,6 +1,7 @@
 #include "Tarnhowl2Editor.h"
 
 #include "EditorLayout.h"
+#include "HelpText.h"
 #include "JuceCompat.h"
 #include "ResourceFolder.h"
 #include "controls/SpriteDrawing.h"
@@ -144,16 +145,19 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
     presetBrowser.onClose = [this] { presetBrowser.setVisible (false); };
     presetBrowser.onPresetChosen = [this] (bool isFactory, int index) { pickPreset (isFactory, index); };
     addChildComponent (presetBrowser);
+    overlayFocusTrap.watch (presetBrowser);
 
     helpPanel = std::make_unique<HelpPanel>();
     helpPanel->setLookAndFeel (&presetBarLookAndFeel);
     helpPanel->onClose = [this] { helpPanel->setVisible (false); };
     addChildComponent (*helpPanel);
+    overlayFocusTrap.watch (*helpPanel);
 
     aboutPanel = std::make_unique<AboutPanel>();
     aboutPanel->setLookAndFeel (&presetBarLookAndFeel);
     aboutPanel->onClose = [this] { aboutPanel->setVisible (false); };
     addChildComponent (*aboutPanel);
+    overlayFocusTrap.watch (*aboutPanel);
 
     // A placeholder that is never shown, so that there always is a dialog.
     pluginDialog = std::make_unique<PluginDialog> (juce::String(), juce::String(), juce::String(), juce::String());
@@ -174,6 +178,7 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
     processorRef.presetManager.currentPresetChanges.addChangeListener (this);
 
     wirePresetBar();
+    giveTooltips();
     showBypassOnLed();
     updatePresetDisplay();
     setSize (kInitialWidth, kInitialHeight);
@@ -196,6 +201,9 @@ Tarnhowl2Editor::~Tarnhowl2Editor()
                                                                    pluginDialog.get(), namePromptDialog.get() })
         if (overlay != nullptr)
             overlay->setLookAndFeel (nullptr);
+
+    if (tooltipWindow != nullptr)
+        tooltipWindow->setLookAndFeel (nullptr);
 
     closeOpenGearMenu();
     releaseRetiredDialogs();
@@ -261,6 +269,33 @@ void Tarnhowl2Editor::wirePresetBar()
     nextPresetButton.onClick = [this] { stepPreset (1); };
     savePresetButton.onClick = [this] { saveCurrentPreset(); };
     deletePresetButton.onClick = [this] { deleteCurrentPreset(); };
+}
+
+void Tarnhowl2Editor::giveTooltips()
+{
+    // The help panel's own descriptions, one source for both.
+    driveKnob.setTooltip (HelpText::drive);
+    toneKnob.setTooltip (HelpText::tone);
+    levelKnob.setTooltip (HelpText::level);
+    diodeModeSelector.setTooltip (HelpText::diodeMode);
+    oversamplingSelector.setTooltip (HelpText::oversampling);
+    bypassModeToggle.setTooltip (HelpText::bypassMode);
+    footswitch.setTooltip (HelpText::footswitch);
+    gearButton.setTooltip (HelpText::windowSize);
+    prevPresetButton.setTooltip (HelpText::presetSteps);
+    nextPresetButton.setTooltip (HelpText::presetSteps);
+    presetLabel.setTooltip (HelpText::presetName);
+    savePresetButton.setTooltip (HelpText::save);
+    deletePresetButton.setTooltip (HelpText::deletePreset);
+
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
+    tooltipWindow->setLookAndFeel (&presetBarLookAndFeel);
+
+    // The tip's box has rounded corners: what lies behind them shows. Like
+    // a tip in a window of its own, it takes no mouse events: a pointer
+    // moving over it still moves over the control beneath.
+    tooltipWindow->setOpaque (false);
+    tooltipWindow->setInterceptsMouseClicks (false, false);
 }
 
 void Tarnhowl2Editor::showGearMenu()
@@ -651,6 +686,7 @@ void Tarnhowl2Editor::showNamePrompt (const juce::String& title, const juce::Str
 void Tarnhowl2Editor::showDialog (juce::Component& dialog)
 {
     addChildComponent (dialog);
+    overlayFocusTrap.watch (dialog);
     dialog.setBounds (0, 0, getWidth(), getHeight());
     dialog.resized();
     dialog.setVisible (true);
