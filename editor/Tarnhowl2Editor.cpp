@@ -548,7 +548,13 @@ void Tarnhowl2Editor::saveCurrentPreset()
                           }
                           else
                               showNamePrompt ("Save as New Preset", "Enter a name for the new preset:",
-                                              unusedCopyName (processorRef.presetManager, name), saveUnderAnswer);
+                                              unusedCopyName (processorRef.presetManager, name),
+                                              [this, named, saveUnderAnswer] (const juce::String& copyName)
+                                              {
+                                                  // A copy of the preset named, or nothing.
+                                                  if (processorRef.presetManager.isStillSelected (named))
+                                                      saveUnderAnswer (copyName);
+                                              });
                       });
 }
 

@@ -78,7 +78,8 @@ TEST_F (NamedPresetAnswersWithFocus, AnAnswerAfterTheHostChangedTheProgramDoesNo
     enum class Question
     {
         remove,
-        overwrite
+        overwrite,
+        copyAfterNo
     };
 
     struct Case
@@ -92,6 +93,7 @@ TEST_F (NamedPresetAnswersWithFocus, AnAnswerAfterTheHostChangedTheProgramDoesNo
         { "Delete 'Lead'?, Yes", Question::remove, "Yes" },
         { "Overwrite 'Lead'?, Yes", Question::overwrite, "Yes" },
         { "Overwrite 'Lead'?, No", Question::overwrite, "No" },
+        { "Overwrite 'Lead'?, No, then the copy's name", Question::copyAfterNo, nullptr },
     };
 
     for (const auto& c : cases)
@@ -107,11 +109,26 @@ TEST_F (NamedPresetAnswersWithFocus, AnAnswerAfterTheHostChangedTheProgramDoesNo
         ASSERT_NE (player.shownDialog(), nullptr);
         EXPECT_TRUE (player.shownDialog()->getMessageText().contains ("'Lead'"));
 
+        if (c.question == Question::copyAfterNo)
+        {
+            answerWithTheKeyboard (player, "No");
+            ASSERT_NE (player.promptField(), nullptr);
+            EXPECT_EQ (player.promptField()->getText(), "Lead Copy");
+        }
+
         // The host picks "Mild Drive" of "Modern" while the question is up.
         testing_helpers::callFromAHostThread ([&player] { player.processor().setCurrentProgram (kModernMildDrive); });
         player.settle();
 
-        answerWithTheKeyboard (player, c.answer);
+        if (c.question == Question::copyAfterNo)
+        {
+            player.key (juce::KeyPress (juce::KeyPress::returnKey));
+            player.settle();
+        }
+        else
+        {
+            answerWithTheKeyboard (player, c.answer);
+        }
 
         EXPECT_EQ (player.shownDialog(), nullptr) << "the question closes";
         EXPECT_EQ (player.shownPrompt(), nullptr) << "and asks nothing further";
