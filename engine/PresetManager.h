@@ -66,9 +66,8 @@ public:
 
     // Whether the parameters differ from the values that the current preset
     // stores (a value that a preset does not store, and "bypass", never
-    // count). Derived
-    // from the instance itself, so it holds whoever changed what, with or
-    // without a window open. Reads the list: message thread.
+    // count). Derived from the instance itself, so it holds whoever changed
+    // what, with or without a window open. Reads the list: message thread.
     bool isPresetDirty() const;
 
     // True while a preset's values are being written to the parameters: the
