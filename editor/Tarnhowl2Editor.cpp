@@ -6,6 +6,7 @@
 #include "controls/SpriteDrawing.h"
 #include "controls/SpriteSheetLoader.h"
 #include "engine/ParameterIDs.h"
+#include "presets/PresetsFileNoticeText.h"
 
 #include <algorithm>
 #include <array>
@@ -154,6 +155,7 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
     showBypassOnLed();
     updatePresetDisplay();
     setSize (kInitialWidth, kInitialHeight);
+    showPresetsFileNotice();
 }
 
 Tarnhowl2Editor::~Tarnhowl2Editor()
@@ -344,6 +346,17 @@ void Tarnhowl2Editor::refreshPresetDisplay()
 
     if (presetBrowser.isVisible())
         openBrowser();
+
+    showPresetsFileNotice();
+}
+
+void Tarnhowl2Editor::showPresetsFileNotice()
+{
+    if (const auto notice = processorRef.presetManager.takePresetsFileNotice())
+    {
+        const auto text = PresetsFileNoticeText::of (*notice);
+        showPluginDialog (text.title, text.message, "OK", {}, nullptr);
+    }
 }
 
 void Tarnhowl2Editor::confirmDiscardUnsavedChanges (std::function<void()> action)

@@ -120,6 +120,9 @@ private:
     void pickPreset (bool isFactory, int index);
     void saveUnder (const juce::String& name);
     void refreshPresetDisplay();
+    // Shows what the preset manager has to tell about the presets file, if
+    // anything: the file could not be read, or a write failed.
+    void showPresetsFileNotice();
 
     void showDialog (juce::Component& dialog);
     void retireDialog (std::unique_ptr<juce::Component> dialog);
