@@ -299,8 +299,15 @@ namespace UntrustedXml
             return nullptr;
 
         const juce::String wrapperTag ("whole-document"), markTag ("end-of-document");
-        auto wrapper = juce::parseXML ("<" + wrapperTag + ">" + juce::String (*rootStart) + "<" + markTag + "/></"
-                                       + wrapperTag + ">");
+
+        // Built in one buffer: a large file would otherwise be copied whole
+        // at every step of the concatenation.
+        const auto rest = text.getCharPointer().getAddress() + text.getNumBytesAsUTF8() - rootStart->getAddress();
+        juce::String wrapped;
+        wrapped.preallocateBytes (static_cast<size_t> (rest) + 64);
+        wrapped << "<" << wrapperTag << ">" << juce::StringRef (*rootStart) << "<" << markTag << "/></" << wrapperTag
+                << ">";
+        auto wrapper = juce::parseXML (wrapped);
 
         if (wrapper == nullptr || wrapper->getNumChildElements() != 2)
             return nullptr;

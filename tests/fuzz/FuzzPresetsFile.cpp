@@ -54,13 +54,14 @@ namespace
         return PresetsFile::parse (bytes.data(), bytes.size());
     }
 
-    // The presets come from the first root, whatever follows it; only white
-    // space and comments may follow it unnoticed. (Skipped where the
-    // framework would not see the added bytes: after a zero byte, or in a
-    // UTF-16 text.)
+    // After a whole document, an element is told as text after the root and
+    // changes nothing of what is read; a comment is not told. (Skipped where
+    // the framework would not see the added bytes: after a zero byte, or in
+    // a UTF-16 text; and after a text that is not whole, where the added
+    // bytes might close an open comment or the root's own end tag.)
     void checkFirstRoot (const uint8_t* data, size_t size, const PresetsFile::Parsed& parsed)
     {
-        if (std::memchr (data, 0, size) != nullptr
+        if (parsed.textAfterRoot || std::memchr (data, 0, size) != nullptr
             || (size >= 2
                 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
                     || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data))))
@@ -71,10 +72,6 @@ namespace
         if (! withElement.has_value() || ! withElement->textAfterRoot
             || ! samePresets (withElement->presets, parsed.presets))
             fuzz::fail ("an element after the root is not told, or changes what is read");
-
-        // (After a text that is not whole, the comment might close one left open.)
-        if (parsed.textAfterRoot)
-            return;
 
         const auto withComment = parseWithSuffix (data, size, "\r\n<!-- after -->\r\n");
 
