@@ -23,15 +23,6 @@ namespace
     const juce::String kIdAttribute { "id" };
     const juce::String kValueAttribute { "value" };
 
-    // Reads a "value" like the framework does, except that "nan" counts as
-    // text that is not a number: a NaN would pass the parameters' range
-    // limiting and reach the audio thread.
-    float readValue (const juce::XmlElement& param)
-    {
-        const auto value = UntrustedXml::readNumber (param.getStringAttribute (kValueAttribute));
-        return std::isnan (value) ? 0.0f : static_cast<float> (value);
-    }
-
     // Long enough for another process to finish a write, which takes a few
     // milliseconds; short enough that a stuck holder only delays a save.
     constexpr int kLockTimeoutMs = 1000;
@@ -238,6 +229,10 @@ std::optional<PresetsFile::Parsed> PresetsFile::parse (const juce::String& text)
 
 std::optional<PresetsFile::Parsed> PresetsFile::parse (const void* data, size_t size)
 {
+    // Most files are as this program writes them: those read quickly.
+    if (auto presets = PresetsFileText::read (static_cast<const char*> (data), size))
+        return Parsed { std::move (*presets), false };
+
     const auto* bytes = static_cast<const unsigned char*> (data);
 
     // An editor may have saved the file as UTF-16; the framework converts it.
@@ -276,7 +271,8 @@ std::optional<std::vector<PresetsFile::Preset>> PresetsFile::fromXml (const juce
 
         for (const auto* param : presetElement->getChildIterator())
             if (param->getTagName() == kParamTag)
-                preset.values[param->getStringAttribute (kIdAttribute)] = readValue (*param);
+                preset.values[param->getStringAttribute (kIdAttribute)] =
+                    PresetsFileText::valueOf (param->getStringAttribute (kValueAttribute));
 
         presets.push_back (std::move (preset));
     }

@@ -1,5 +1,8 @@
 #include "PresetsFileText.h"
 
+#include "UntrustedXml.h"
+
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -159,4 +162,188 @@ std::string PresetsFileText::write (const std::vector<PresetRecord>& userPresets
     out += "</Presets>";
     out += kNewLine;
     return out;
+}
+
+namespace
+{
+    // Steps through bytes that should be write's text, failing at the first
+    // byte that is not.
+    class CanonicalReader
+    {
+    public:
+        CanonicalReader (const char* data, size_t size) : p (data), end (data + size) {}
+
+        bool atEnd() const { return p == end; }
+
+        bool take (const char* expected)
+        {
+            const auto length = std::strlen (expected);
+
+            if (static_cast<size_t> (end - p) < length || std::memcmp (p, expected, length) != 0)
+                return false;
+
+            p += length;
+            return true;
+        }
+
+        bool takeSpaces (size_t count)
+        {
+            for (size_t i = 0; i < count; ++i)
+                if (p == end || *p++ != ' ')
+                    return false;
+
+            return true;
+        }
+
+        // An attribute's value up to its closing quote (which is taken), with
+        // the references that write makes restored, as UTF-8 in value; false
+        // for anything that write does not make.
+        bool takeValue (std::string& value)
+        {
+            auto& utf8 = value;
+            utf8.clear();
+
+            while (p != end && *p != '"')
+            {
+                const auto c = static_cast<unsigned char> (*p++);
+
+                if (c != '&')
+                {
+                    if (c < 32 || c >= 128 || c == '<' || c == '>')
+                        return false;
+
+                    utf8 += static_cast<char> (c);
+                    continue;
+                }
+
+                if (take ("amp;"))
+                    utf8 += '&';
+                else if (take ("quot;"))
+                    utf8 += '"';
+                else if (take ("gt;"))
+                    utf8 += '>';
+                else if (take ("lt;"))
+                    utf8 += '<';
+                else if (! takeCharacterReference (utf8))
+                    return false;
+            }
+
+            return take ("\"");
+        }
+
+    private:
+        // "#" decimal digits ";" naming a character other than zero or a
+        // surrogate, appended as UTF-8.
+        bool takeCharacterReference (std::string& utf8)
+        {
+            if (! take ("#"))
+                return false;
+
+            uint32_t code = 0;
+            int digits = 0;
+
+            while (p != end && *p >= '0' && *p <= '9' && digits < 8)
+            {
+                code = code * 10 + static_cast<uint32_t> (*p++ - '0');
+                ++digits;
+            }
+
+            if (digits == 0 || ! take (";") || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+
+            char encoded[4];
+            const auto length = juce::CharPointer_UTF8::getBytesRequiredFor (static_cast<juce::juce_wchar> (code));
+            juce::CharPointer_UTF8 (encoded).write (static_cast<juce::juce_wchar> (code));
+            utf8.append (encoded, length);
+            return true;
+        }
+
+        const char* p;
+        const char* const end;
+    };
+
+    juce::String fromUtf8 (const std::string& utf8)
+    {
+        return juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
+    }
+}
+
+float PresetsFileText::valueOf (const juce::String& text)
+{
+    const auto value = UntrustedXml::readNumber (text);
+    return std::isnan (value) ? 0.0f : static_cast<float> (value);
+}
+
+std::optional<std::vector<PresetRecord>> PresetsFileText::read (const char* data, size_t size)
+{
+    CanonicalReader in (data, size);
+    std::vector<PresetRecord> presets;
+
+    if (! in.take (kHeader) || ! in.take (kNewLine) || ! in.take (kNewLine))
+        return std::nullopt;
+
+    if (! in.take ("<Presets/>"))
+    {
+        if (! in.take ("<Presets>"))
+            return std::nullopt;
+
+        // The IDs and most values repeat from preset to preset: each is made
+        // once.
+        std::unordered_map<std::string, juce::String> ids;
+        std::unordered_map<std::string, float> values;
+        std::string name, id, value;
+
+        while (! in.take ("\r\n</Presets>"))
+        {
+            if (! in.take (kNewLine) || ! in.takeSpaces (kPresetIndent) || ! in.take ("<Preset name=\"")
+                || ! in.takeValue (name))
+                return std::nullopt;
+
+            PresetRecord preset;
+            preset.name = fromUtf8 (name);
+
+            if (! in.take ("/>"))
+            {
+                if (! in.take (">"))
+                    return std::nullopt;
+
+                while (! in.take ("\r\n  </Preset>"))
+                {
+                    if (! in.take (kNewLine) || ! in.takeSpaces (kParamIndent) || ! in.take ("<Param id=\"")
+                        || ! in.takeValue (id))
+                        return std::nullopt;
+
+                    // On the same line, or wrapped under the first attribute.
+                    if (in.take (kNewLine) && ! in.takeSpaces (kParamIndent + std::strlen ("Param") + 1))
+                        return std::nullopt;
+
+                    if (! in.take (" value=\"") || ! in.takeValue (value) || ! in.take ("/>"))
+                        return std::nullopt;
+
+                    auto pooledId = ids.find (id);
+
+                    if (pooledId == ids.end())
+                        pooledId = ids.emplace (id, fromUtf8 (id)).first;
+
+                    auto number = values.find (value);
+
+                    if (number == values.end())
+                        number = values.emplace (value, valueOf (fromUtf8 (value))).first;
+
+                    preset.values[pooledId->second] = number->second;
+                }
+            }
+
+            presets.push_back (std::move (preset));
+        }
+    }
+
+    if (! in.take (kNewLine) || ! in.atEnd())
+        return std::nullopt;
+
+    // Only bytes that write gives again are taken as read.
+    if (write (presets) != std::string (data, size))
+        return std::nullopt;
+
+    return presets;
 }

@@ -5,6 +5,7 @@
 #include "engine/ParameterIDs.h"
 
 #include "engine/PresetsFile.h"
+#include "engine/PresetsFileText.h"
 #include "helpers/FilePermissionsEnforced.h"
 
 #include <sys/stat.h>
@@ -605,4 +606,100 @@ TEST (PresetsFileText, IsTheFrameworksOwnTextForAnyPresets)
 
     EXPECT_TRUE (text == expected) << "from byte " << parting << ": " << text.substr (parting, 80)
                                    << "\nnot: " << expected.substr (std::min (parting, expected.size()), 80);
+}
+
+TEST (PresetsFileText, ReadsItsOwnTextAsTheFrameworkDoesAndNothingElse)
+{
+    // The program's own text for presets of every kind of name, ID and value.
+    juce::Random random (1217);
+    std::vector<PresetRecord> presets;
+
+    for (int i = 0; i < 300; ++i)
+    {
+        PresetRecord record;
+
+        for (int c = random.nextInt (40); --c >= 0;)
+            record.name += juce::String::charToString (static_cast<juce::juce_wchar> (
+                random.nextBool() ? 1 + random.nextInt (127) : 128 + random.nextInt (0xd000)));
+
+        for (int v = random.nextInt (7); --v >= 0;)
+        {
+            auto bits = static_cast<uint32_t> (random.nextInt64());
+            float value = 0.0f;
+            std::memcpy (&value, &bits, sizeof (value));
+            const juce::String id = random.nextBool()
+                                        ? juce::String (ParamIDs::all[static_cast<size_t> (random.nextInt (7))])
+                                        : juce::String::repeatedString ("&x", random.nextInt (40));
+            record.values[id] = std::isnan (value) ? 0.5f : value;
+        }
+
+        presets.push_back (std::move (record));
+    }
+
+    const auto text = PresetsFile::toText (presets);
+    const auto quick = PresetsFileText::read (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const auto framework = PresetsFile::fromXml (*juce::parseXML (text));
+    ASSERT_TRUE (quick.has_value());
+    ASSERT_TRUE (framework.has_value());
+    ASSERT_EQ (quick->size(), framework->size());
+
+    for (size_t i = 0; i < quick->size(); ++i)
+    {
+        EXPECT_EQ ((*quick)[i].name, (*framework)[i].name) << i;
+        ASSERT_EQ ((*quick)[i].values.size(), (*framework)[i].values.size()) << i;
+
+        for (const auto& [id, value] : (*framework)[i].values)
+        {
+            ASSERT_EQ ((*quick)[i].values.count (id), 1u) << i << " " << id;
+            EXPECT_EQ (bitsOf ((*quick)[i].values.at (id)), bitsOf (value)) << i << " " << id;
+        }
+    }
+
+    // Any other text is left to the framework's reader, which the presets
+    // file still reads as before.
+    const std::string own = PresetsFile::toText ({ presets[0], presets[1] }).toStdString();
+
+    const auto replaced = [&own] (const std::string& from, const std::string& to)
+    {
+        auto changed = own;
+        const auto at = changed.find (from);
+        EXPECT_NE (at, std::string::npos) << from;
+        return at == std::string::npos ? changed : changed.replace (at, from.size(), to);
+    };
+
+    const std::pair<const char*, std::string> others[] = {
+        { "line feeds alone", juce::String (own).replace ("\r\n", "\n").toStdString() },
+        { "another indentation", replaced ("\r\n  <Preset", "\r\n   <Preset") },
+        { "a comment", replaced ("<Presets>", "<Presets><!-- x -->") },
+        { "a blank line at the end", own + "\r\n" },
+        { "a named entity of another kind", replaced ("<Preset name=\"", "<Preset name=\"&apos;") },
+        { "a hexadecimal reference", replaced ("<Preset name=\"", "<Preset name=\"&#x41;") },
+        { "a reference with a leading zero", replaced ("<Preset name=\"", "<Preset name=\"&#065;") },
+        { "a value written otherwise", replaced ("value=\"", "value=\"+") },
+        { "an attribute more", replaced ("<Preset name=", "<Preset colour=\"red\" name=") },
+        { "a byte beyond ASCII", replaced ("<Preset name=\"", "<Preset name=\"\xc3\xa9") },
+        { "cut short", own.substr (0, own.size() - 3) },
+    };
+
+    for (const auto& [what, bytes] : others)
+    {
+        EXPECT_FALSE (PresetsFileText::read (bytes.data(), bytes.size()).has_value()) << what;
+
+        const auto parsed = PresetsFile::parse (bytes.data(), bytes.size());
+        const auto root = juce::parseXML (juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size())));
+
+        if (root == nullptr)
+            continue;
+
+        const auto expected = PresetsFile::fromXml (*root);
+        ASSERT_TRUE (parsed.has_value()) << what;
+        ASSERT_TRUE (expected.has_value()) << what;
+        ASSERT_EQ (parsed->presets.size(), expected->size()) << what;
+
+        for (size_t i = 0; i < expected->size(); ++i)
+        {
+            EXPECT_EQ (parsed->presets[i].name, (*expected)[i].name) << what;
+            EXPECT_EQ (parsed->presets[i].values, (*expected)[i].values) << what;
+        }
+    }
 }

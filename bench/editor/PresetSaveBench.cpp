@@ -2,8 +2,9 @@
 // editor's whole save road ("Save", then "Yes" to overwriting the current
 // user preset, with the browser open, and the repaint that follows), and
 // each of its parts on its own: the read-merge-write of presets.xml (as this
-// instance left the file, or after another instance wrote it), the browser's
-// refill, and the repaint. Run with a few presets and with 10,000.
+// instance left the file, after another instance wrote it, or after a hand
+// edit), the browser's refill, and the repaint. Run with a few presets and
+// with 10,000.
 //
 // The presets file lives under the private HOME that the benchmark program
 // makes for its run.
@@ -141,10 +142,35 @@ namespace
         setPresetCounter (state, open);
     }
 
-    // The same after another instance has written the file: the save reads
-    // and parses it again. (The file is rewritten between the saves with a
-    // blank line after the root, which changes its bytes but not its presets.)
+    // The same after another instance has written the file (a save of its
+    // own to the first preset, which this instance does not list), so that
+    // the save reads and parses it again.
     void SaveToFileWrittenByAnother (benchmark::State& state)
+    {
+        OpenEditor open (static_cast<int> (state.range (0)));
+        auto& manager = open.processor->presetManager;
+        const auto name = manager.presets[static_cast<size_t> (manager.currentPreset)].name;
+        Tarnhowl2Processor other;
+        const auto otherPreset = other.presetManager.numFactoryPresets;
+
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            auto* drive = other.apvts.getParameter (ParamIDs::drive);
+            drive->setValueNotifyingHost (drive->getValue() > 0.5f ? 0.25f : 0.75f);
+            other.presetManager.overwritePreset (otherPreset);
+            state.ResumeTiming();
+
+            manager.savePreset (name);
+        }
+
+        setPresetCounter (state, open);
+    }
+
+    // The same after the file was edited by hand (a blank line added after
+    // the root): its text is not the program's own, so the framework's
+    // parser reads it.
+    void SaveToFileEditedByHand (benchmark::State& state)
     {
         OpenEditor open (static_cast<int> (state.range (0)));
         auto& manager = open.processor->presetManager;
@@ -188,6 +214,12 @@ namespace
 BENCHMARK (SaveRoad)->ArgName ("presets")->Arg (10)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (SaveToFile)->ArgName ("presets")->Arg (10)->Arg (10000)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (SaveToFileWrittenByAnother)
+    ->ArgName ("presets")
+    ->Arg (10)
+    ->Arg (10000)
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK (SaveToFileEditedByHand)
     ->ArgName ("presets")
     ->Arg (10)
     ->Arg (10000)

@@ -1,7 +1,8 @@
 // Fuzzes the text of presets.xml: the reader, applying what it read, and the
 // first write over such a file. Beyond the sanitizers it checks that what the
 // writer makes of the presets reads back as the same presets and is the
-// framework's own text for them, that applying them keeps every parameter in
+// framework's own text for them, that the quick reader of that text reads
+// what the framework reads, that applying them keeps every parameter in
 // range, that the reader takes the first root and tells when more than white
 // space and comments follows it, and that a write changes only what it was
 // asked to: a readable file keeps every other preset, an unreadable one gives
@@ -11,6 +12,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/PresetsFile.h"
+#include "engine/PresetsFileText.h"
 
 #include <cstdint>
 #include <cstring>
@@ -45,6 +47,22 @@ namespace
 
         if (text != PresetsFile::toXml (presets).toString())
             fuzz::fail ("the text differs from the framework's");
+    }
+
+    // Bytes that the quick reader takes are read the same by the framework.
+    void checkQuickReading (const uint8_t* data, size_t size)
+    {
+        const auto quick = PresetsFileText::read (reinterpret_cast<const char*> (data), size);
+
+        if (! quick.has_value())
+            return;
+
+        const auto root =
+            juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (size)));
+        const auto framework = root != nullptr ? PresetsFile::fromXml (*root) : std::nullopt;
+
+        if (! framework.has_value() || ! samePresets (*quick, *framework))
+            fuzz::fail ("the quick reader reads otherwise than the framework");
     }
 
     std::optional<PresetsFile::Parsed> parseWithSuffix (const uint8_t* data, size_t size, const char* suffix)
@@ -148,6 +166,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& processor = *environment->processor;
+    checkQuickReading (data, size);
     const auto parsed = PresetsFile::parse (data, size);
 
     if (parsed.has_value())
