@@ -3,7 +3,6 @@
 #include "EditorLayout.h"
 #include "JuceCompat.h"
 #include "ResourceFolder.h"
-#include "controls/SpriteDrawing.h"
 #include "controls/SpriteSheetLoader.h"
 #include "engine/ParameterIDs.h"
 
@@ -14,8 +13,6 @@
 
 namespace
 {
-    constexpr int kInitialWidth = 450;
-    constexpr int kInitialHeight = 780;
     constexpr int kSelectorPositions = 3;
 
     // The order in which the editor listens to the parameters, and stops.
@@ -24,20 +21,8 @@ namespace
                                                                  ParamIDs::drive,     ParamIDs::tone,
                                                                  ParamIDs::level };
 
-    // The window sizes that the gear menu offers; a new editor opens at the
-    // second, Medium. The menu's item for row i is i + 1.
-    struct WindowSize
-    {
-        const char* name;
-        int width, height;
-    };
-
-    constexpr std::array<WindowSize, 3> kWindowSizes {
-        { { "Small", 300, 520 }, { "Medium", 450, 780 }, { "Large", 600, 1040 } }
-    };
-
-    static_assert (kWindowSizes[1].width == kInitialWidth && kWindowSizes[1].height == kInitialHeight,
-                   "a new editor opens at Medium");
+    // The gear menu's item for window size row i is i + 1.
+    using EditorLayout::kWindowSizes;
 
     constexpr int kHelpItem = 10;
     constexpr int kAboutItem = 11;
@@ -156,7 +141,8 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
     wirePresetBar();
     showBypassOnLed();
     updatePresetDisplay();
-    setSize (kInitialWidth, kInitialHeight);
+    const auto& initialSize = kWindowSizes[static_cast<size_t> (EditorLayout::kDefaultWindowSize)];
+    setSize (initialSize.width, initialSize.height);
 }
 
 Tarnhowl2Editor::~Tarnhowl2Editor()
@@ -642,7 +628,7 @@ void Tarnhowl2Editor::paint (juce::Graphics& g)
 {
     const int width = getWidth();
     const int height = getHeight();
-    const int bar = presetBarHeight (height);
+    const int bar = EditorLayout::presetBarHeight (height);
 
     g.fillAll (juce::Colours::black);
 

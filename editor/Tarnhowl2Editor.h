@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorLayout.h"
 #include "PresetBarLookAndFeel.h"
 #include "controls/SpriteFootswitch.h"
 #include "controls/SpriteKnob.h"
@@ -102,7 +103,7 @@ public:
     std::atomic<bool> presetDirty { false };
     std::atomic<bool> suppressDirtyTracking { false };
 
-    int windowSizeIndex = 1;
+    int windowSizeIndex = EditorLayout::kDefaultWindowSize;
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
