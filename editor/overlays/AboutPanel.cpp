@@ -16,10 +16,11 @@ namespace
 
     const juce::Colour kTextColour { 0xffc0c0c0 };
 
-    // One line each; the empty ones separate the paragraphs.
+    // One line each; the empty ones separate the paragraphs. The version is
+    // the build's own (the project's version in CMakeLists.txt).
     const char* const kAboutLines[] = {
         "Tarnhowl 2",
-        "Version 1.0.0",
+        "Version " JucePlugin_VersionString,
         "",
         "\xc2\xa9 2026 Kelvara Audio",
         "",
