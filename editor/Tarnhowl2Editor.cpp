@@ -1,6 +1,7 @@
 #include "Tarnhowl2Editor.h"
 
 #include "EditorLayout.h"
+#include "HelpText.h"
 #include "JuceCompat.h"
 #include "ResourceFolder.h"
 #include "controls/SpriteSheetLoader.h"
@@ -139,6 +140,7 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
         state.addParameterListener (id, this);
 
     wirePresetBar();
+    giveTooltips();
     showBypassOnLed();
     updatePresetDisplay();
     const auto& initialSize = kWindowSizes[static_cast<size_t> (EditorLayout::kDefaultWindowSize)];
@@ -160,6 +162,9 @@ Tarnhowl2Editor::~Tarnhowl2Editor()
                                                                    pluginDialog.get(), namePromptDialog.get() })
         if (overlay != nullptr)
             overlay->setLookAndFeel (nullptr);
+
+    if (tooltipWindow != nullptr)
+        tooltipWindow->setLookAndFeel (nullptr);
 
     closeOpenGearMenu();
     releaseRetiredDialogs();
@@ -225,6 +230,33 @@ void Tarnhowl2Editor::wirePresetBar()
     nextPresetButton.onClick = [this] { stepPreset (1); };
     savePresetButton.onClick = [this] { saveCurrentPreset(); };
     deletePresetButton.onClick = [this] { deleteCurrentPreset(); };
+}
+
+void Tarnhowl2Editor::giveTooltips()
+{
+    // The help panel's own descriptions, one source for both.
+    driveKnob.setTooltip (HelpText::drive);
+    toneKnob.setTooltip (HelpText::tone);
+    levelKnob.setTooltip (HelpText::level);
+    diodeModeSelector.setTooltip (HelpText::diodeMode);
+    oversamplingSelector.setTooltip (HelpText::oversampling);
+    bypassModeToggle.setTooltip (HelpText::bypassMode);
+    footswitch.setTooltip (HelpText::footswitch);
+    gearButton.setTooltip (HelpText::windowSize);
+    prevPresetButton.setTooltip (HelpText::presetSteps);
+    nextPresetButton.setTooltip (HelpText::presetSteps);
+    presetLabel.setTooltip (HelpText::presetName);
+    savePresetButton.setTooltip (HelpText::save);
+    deletePresetButton.setTooltip (HelpText::deletePreset);
+
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
+    tooltipWindow->setLookAndFeel (&presetBarLookAndFeel);
+
+    // The tip's box has rounded corners: what lies behind them shows. Like
+    // a tip in a window of its own, it takes no mouse events: a pointer
+    // moving over it still moves over the control beneath.
+    tooltipWindow->setOpaque (false);
+    tooltipWindow->setInterceptsMouseClicks (false, false);
 }
 
 void Tarnhowl2Editor::showGearMenu()

@@ -105,12 +105,17 @@ public:
 
     int windowSizeIndex = EditorLayout::kDefaultWindowSize;
 
+    // Shows the controls' descriptions when the pointer rests on them. A
+    // child of the editor, so that it shows inside a plug-in's window too.
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     void loadPictures();
     void wireSelectorsAndToggles();
     void wirePresetBar();
+    void giveTooltips();
     void showBypassOnLed();
     void applyParameterChange (const juce::String& parameterID, float newValue, bool suppressed);
     void resizedBody (int width, int height);

@@ -1,6 +1,7 @@
 #include "HelpPanel.h"
 
 #include "OverlayCard.h"
+#include "editor/HelpText.h"
 #include "editor/JuceCompat.h"
 
 #include <cmath>
@@ -33,20 +34,11 @@ namespace
     };
 
     const HelpSection kHelpSections[] = {
-        { "CONTROLS",
-          { "Drive - Sets the gain into the clipping stage. Higher = more distortion.",
-            "Tone - Tilts the high-frequency response. Lower = darker, higher = brighter.",
-            "Level - Final output volume." } },
-        { "SELECTORS",
-          { "Diode - Picks the clipping topology: Vintage (silicon, warm), Modern (silicon, brighter), or Open "
-            "(cleaner, more headroom).",
-            "Oversample - Internal oversampling factor: 2x, 4x, or 8x. Higher reduces aliasing at the cost of CPU.",
-            "Bypass - Soft (5ms crossfade) or Hard (instant) when the footswitch is toggled." } },
-        { "FOOTSWITCH", { "Click to engage/bypass the pedal. The LED above lights when the effect is active." } },
+        { "CONTROLS", { HelpText::drive, HelpText::tone, HelpText::level } },
+        { "SELECTORS", { HelpText::diodeMode, HelpText::oversampling, HelpText::bypassMode } },
+        { "FOOTSWITCH", { HelpText::footswitch } },
         { "PRESET SYSTEM",
-          { "< / > - Step to the previous/next preset.", "Preset Name - Click to open the preset browser.",
-            "Save - Save the current settings. From a factory preset, prompts for a new name.",
-            "Delete - Delete the current user preset. Factory presets cannot be deleted.",
+          { HelpText::presetSteps, HelpText::presetName, HelpText::save, HelpText::deletePreset,
             "In the browser: left column = categories (Vintage / Modern / Open) and User. Right column = preset "
             "list. Click a name to load.",
             "An asterisk (*) before the preset name means there are unsaved changes." } },
@@ -54,7 +46,7 @@ namespace
           { "Double-click any knob to reset it to its default value.",
             "Hover over any control to see a description (when tooltips are enabled).",
             "Higher oversampling reduces aliasing on heavy distortion settings, but costs CPU." } },
-        { "SIZE", { "Use the gear button to switch between Small / Medium / Large window sizes." } },
+        { "SIZE", { HelpText::windowSize } },
     };
 
     juce::Font spacerFont()

@@ -11,6 +11,9 @@ namespace
     const juce::Colour kDialogMessageColour { 0xffd0d0d0 };
     const juce::Colour kPanelTitleColour { 0xffe0e0e0 };
 
+    // The panels' "CLOSE" button and the 10 px right of it.
+    constexpr int kCloseButtonRoom = 80;
+
     // The band's lowest part is filled square, so only its upper corners are rounded.
     constexpr int kSquareHeaderBottom = 6;
 }
@@ -71,8 +74,10 @@ namespace OverlayCard
 
     void layOutPanelHeader (juce::Rectangle<int> card, juce::Label& title, juce::TextButton& closeButton)
     {
-        title.setBounds (card.withHeight (panelLook.headerHeight));
-        closeButton.setBounds (card.getRight() - 80, card.getY() + 8, 70, 24);
+        // The title is centred in the band left of the button, which would
+        // otherwise cover its end in a narrow card.
+        closeButton.setBounds (card.getRight() - kCloseButtonRoom, card.getY() + 8, 70, 24);
+        title.setBounds (card.withHeight (panelLook.headerHeight).withTrimmedRight (kCloseButtonRoom));
     }
 
     void paintPanel (juce::Graphics& g, juce::Rectangle<int> card)

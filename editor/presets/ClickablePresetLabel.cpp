@@ -65,10 +65,24 @@ void ClickablePresetLabel::paint (juce::Graphics& g)
 
     const juce::Rectangle<int> textArea (kTextInset, 0, std::max (w - 2 * kTextInset, 0), std::max (h, 0));
 
-    if (dirty)
+    if (dirty && compat::stringWidth (fitted, displayText) > maxWidth)
     {
-        // Two colours in one centred text: an attributed layout, which wraps
-        // by word when the name still does not fit.
+        // Still too wide at the smallest height: one line, squeezed and then
+        // cut like the unmarked name, so the marker always shows.
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (fitted, displayText, static_cast<float> (textArea.getX()),
+                              static_cast<float> (textArea.getY()), static_cast<float> (textArea.getWidth()),
+                              static_cast<float> (textArea.getHeight()), juce::Justification::centred, 1, 0.0f);
+
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        {
+            g.setColour (juce::Colour (i < marker.length() ? kMarkerColour : kNameColour));
+            glyphs.getGlyph (i).draw (g);
+        }
+    }
+    else if (dirty)
+    {
+        // Two colours in one centred text: an attributed layout.
         juce::AttributedString markedName;
         markedName.setJustification (juce::Justification::centred);
         markedName.setWordWrap (juce::AttributedString::WordWrap::byWord);

@@ -286,7 +286,7 @@ TEST_F (GearMenuWithFocus, HelpAndAboutCoverTheWholeWindowInFrontWithTheKeysAtEa
 
             EXPECT_TRUE (panel.isVisible());
             EXPECT_EQ (panel.getBounds(), whole);
-            EXPECT_EQ (e.getChildComponent (e.getNumChildComponents() - 1), &panel) << "in front of every child";
+            EXPECT_EQ (testing_helpers::frontChild (e), &panel) << "in front of every child";
             EXPECT_TRUE (panel.hasKeyboardFocus (true));
 
             // The card and its children where the panel puts them for this

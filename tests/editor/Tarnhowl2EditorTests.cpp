@@ -50,7 +50,8 @@ namespace
                  &e.presetBrowser,
                  e.helpPanel.get(),
                  e.aboutPanel.get(),
-                 e.pluginDialog.get() };
+                 e.pluginDialog.get(),
+                 e.tooltipWindow.get() };
     }
 }
 
@@ -324,6 +325,27 @@ TEST (Tarnhowl2Editor, TheLedFollowsBypassWhoeverChangesIt)
     mouse::click (e, mouse::centreOf (e, e.led));
     EXPECT_EQ (raw (harness.processor, ParamIDs::bypass), 0.0f);
     EXPECT_FALSE (e.presetDirty.load());
+}
+
+// A host's bypass button is the footswitch's parameter, so both the
+// footswitch and the LED follow it.
+TEST (Tarnhowl2Editor, TheHostsBypassMovesTheFootswitchAndTheLed)
+{
+    EditorHarness harness;
+    auto& e = harness.editor();
+    auto* hostBypass = harness.processor.getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+
+    hostBypass->setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+    EXPECT_TRUE (e.footswitch.getState());
+    EXPECT_FALSE (e.led.getState());
+    EXPECT_FALSE (e.presetDirty.load()) << "bypassing is playing the pedal, not changing the preset";
+
+    hostBypass->setValueNotifyingHost (0.0f);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+    EXPECT_FALSE (e.footswitch.getState());
+    EXPECT_TRUE (e.led.getState());
 }
 
 TEST (Tarnhowl2Editor, KnobsAreDraggedAndResetByDoubleClickThroughTheirAttachments)

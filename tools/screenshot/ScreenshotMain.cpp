@@ -1,13 +1,15 @@
 // tarnhowl_screenshot: draws the editor, with the pictures of the plug-in,
 // into a PNG file, the way the snapshot tests draw it.
 //
-//   tarnhowl_screenshot <output.png> [Small|Medium|Large] [editor|browser|name-prompt|dialog|help|about]
+//   tarnhowl_screenshot <output.png> [Small|Medium|Large]
+//                       [editor|browser|name-prompt|dialog|tooltip|long-name|help|about]
 //
 // The view is what the window shows: the pedal alone (editor), the preset
 // browser opened from the preset name, the name prompt of "Save" with a name
 // typed into it, the question that a step to the next preset asks after the
-// Drive knob was turned, or the help or about panel as the gear menu shows
-// them. Nothing is saved.
+// Drive knob was turned, the diode selector's tooltip, a long modified preset
+// name, or the help or about panel as the gear menu shows them. Nothing is
+// saved.
 //
 // The program sits in a folder laid out like a plug-in bundle, with the
 // pictures in its resource folder, so that the editor finds them as it does
@@ -69,6 +71,23 @@ namespace
               tarnhowl::pumpMessages (50);
               editor.nextPresetButton.onClick();
           } },
+        { "tooltip",
+          [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor)
+          {
+              // The longest description, as it shows with the pointer resting
+              // on the diode selector.
+              if (editor.tooltipWindow != nullptr)
+                  editor.tooltipWindow->displayTip (
+                      editor.localPointToGlobal (editor.diodeModeSelector.getBounds().getCentre()),
+                      editor.diodeModeSelector.getTooltip());
+          } },
+        { "long-name",
+          [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor)
+          {
+              // A name too long for the plate, with unsaved changes.
+              editor.presetLabel.setText ("Crunch Lead For The Long Solo In The Second Half Of The Set");
+              editor.presetLabel.setDirty (true);
+          } },
         { "help", [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor) { showPanel (editor, editor.helpPanel.get()); } },
         { "about", [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor) { showPanel (editor, editor.aboutPanel.get()); } },
     };
@@ -76,7 +95,7 @@ namespace
     int usage()
     {
         std::cerr << "usage: tarnhowl_screenshot <output.png> [Small|Medium|Large] "
-                     "[editor|browser|name-prompt|dialog|help|about]\n";
+                     "[editor|browser|name-prompt|dialog|tooltip|long-name|help|about]\n";
         return 2;
     }
 

@@ -69,7 +69,7 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
         auto* dialog = e.pluginDialog.get();
         ASSERT_NE (dialog, placeholder.getComponent());
         EXPECT_FALSE (isChildOf (e, placeholder)) << "the replaced dialog leaves the window at once";
-        EXPECT_EQ (e.getChildren().getLast(), dialog) << "above the browser";
+        EXPECT_EQ (testing_helpers::frontChild (e), dialog) << "above the browser";
         EXPECT_EQ (dialog->getBounds(), e.getLocalBounds());
         EXPECT_EQ (&dialog->getLookAndFeel(), &e.presetBarLookAndFeel);
         EXPECT_TRUE (dialog->isVisible());
@@ -83,7 +83,7 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
         e.showNamePrompt ("Title", "Message", "Lead", nullptr);
         auto* prompt = e.namePromptDialog.get();
         ASSERT_NE (prompt, nullptr);
-        EXPECT_EQ (e.getChildren().getLast(), prompt);
+        EXPECT_EQ (testing_helpers::frontChild (e), prompt);
         EXPECT_EQ (prompt->getBounds(), e.getLocalBounds());
         EXPECT_EQ (&prompt->getLookAndFeel(), &e.presetBarLookAndFeel);
         EXPECT_EQ (player.promptField()->getBounds(), c.nameField);
@@ -94,10 +94,11 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
         // A new message dialog replaces the old one and goes above the prompt.
         const Watch<PluginDialog> first (dialog);
         e.showPluginDialog ("Another", "Message", "OK", {}, nullptr);
-        EXPECT_EQ (e.getChildren().getLast(), e.pluginDialog.get());
+        EXPECT_EQ (testing_helpers::frontChild (e), e.pluginDialog.get());
         EXPECT_FALSE (isChildOf (e, first));
         EXPECT_TRUE (prompt->isVisible());
-        EXPECT_EQ (e.getChildren().size(), 19) << "the pedal, the bar, the four overlays, one dialog of each kind";
+        EXPECT_EQ (e.getChildren().size(), 20)
+            << "the pedal, the bar, the four overlays, one dialog of each kind, the tooltip window";
 
         players.clear();
         EXPECT_EQ (first, nullptr);
@@ -170,7 +171,7 @@ TEST_F (EditorDialogs, AnAnswerThatAsksTheNextQuestionOfItsKindReplacesItsOwnDia
         ASSERT_NE (next, nullptr);
         EXPECT_NE (next, first.getComponent());
         EXPECT_TRUE (next->isVisible());
-        EXPECT_EQ (e.getChildren().getLast(), next);
+        EXPECT_EQ (testing_helpers::frontChild (e), next);
 
         player.settle();
         EXPECT_EQ (first == nullptr, c.first == c.next) << "a replaced dialog is gone after the answer";
