@@ -3,6 +3,7 @@
 #include "EditorLayout.h"
 #include "HelpText.h"
 #include "JuceCompat.h"
+#include "Palette.h"
 #include "ResourceFolder.h"
 #include "controls/SpriteSheetLoader.h"
 #include "engine/ParameterIDs.h"
@@ -42,9 +43,9 @@ namespace
         panel->toFront (true);
     }
 
-    const juce::Colour kBarTop { 0xff1a1a1a };
-    const juce::Colour kBarBottom { 0xff0d0d0d };
-    const juce::Colour kBarSeparator { 0xff444444 };
+    const juce::Colour kBarTop { Palette::kSurface };
+    const juce::Colour kBarBottom { Palette::kDeep };
+    const juce::Colour kBarSeparator { Palette::kSeparator };
 
     juce::AudioParameterChoice* choiceParameter (juce::AudioProcessorValueTreeState& state, const char* id)
     {
