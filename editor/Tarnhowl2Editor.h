@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorLayout.h"
 #include "PresetBarLookAndFeel.h"
 #include "controls/SpriteFootswitch.h"
 #include "controls/SpriteKnob.h"
@@ -11,6 +12,7 @@
 #include "overlays/AboutPanel.h"
 #include "overlays/HelpPanel.h"
 #include "overlays/NamePromptDialog.h"
+#include "overlays/OverlayFocusTrap.h"
 #include "overlays/PluginDialog.h"
 #include "presets/ClickablePresetLabel.h"
 #include "presets/PresetBrowserPanel.h"
@@ -101,7 +103,11 @@ public:
     std::atomic<bool> presetDirty { false };
     std::atomic<bool> suppressDirtyTracking { false };
 
-    int windowSizeIndex = 1;
+    int windowSizeIndex = EditorLayout::kDefaultWindowSize;
+
+    // Shows the controls' descriptions when the pointer rests on them. A
+    // child of the editor, so that it shows inside a plug-in's window too.
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -109,6 +115,7 @@ private:
     void loadPictures();
     void wireSelectorsAndToggles();
     void wirePresetBar();
+    void giveTooltips();
     void showBypassOnLed();
     void applyParameterChange (const juce::String& parameterID, float newValue, bool suppressed);
     void resizedBody (int width, int height);
@@ -137,6 +144,11 @@ private:
     // on whatever thread calls it, while the message thread may be taking the
     // editor down; a weak reference created there and then could race.
     const juce::Component::SafePointer<Tarnhowl2Editor> weakThis { this };
+
+    // Each overlay covers the whole window, so the bar and the pedal cannot
+    // be used until it closes: this keeps the keys from them as the cover
+    // keeps the mouse. Declared last: it lets go of the overlays first.
+    OverlayFocusTrap overlayFocusTrap { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnhowl2Editor)
 };
