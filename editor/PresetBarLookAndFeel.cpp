@@ -1,13 +1,14 @@
 #include "PresetBarLookAndFeel.h"
 
 #include "JuceCompat.h"
+#include "Palette.h"
 
 namespace
 {
-    const juce::Colour kButtonFill { 0xff222222 };
-    const juce::Colour kButtonFillOver { 0xff333333 };
-    const juce::Colour kButtonFillDown { 0xff444444 };
-    const juce::Colour kOutline { 0xff555555 };
+    const juce::Colour kButtonFill { Palette::kRaised };
+    const juce::Colour kButtonFillOver { Palette::kHighlight };
+    const juce::Colour kButtonFillDown { Palette::kSeparator };
+    const juce::Colour kOutline { Palette::kButtonOutline };
     constexpr float kButtonCorner = 3.0f;
 
     // The gear glyph is drawn larger and a pixel higher to sit level with the words.
@@ -15,18 +16,18 @@ namespace
     constexpr float kGearFontHeight = 21.0f;
     constexpr float kButtonFontHeight = 11.0f;
 
-    const juce::Colour kMenuBackground { 0xff1a1a1a };
-    const juce::Colour kMenuSeparator { 0xff444444 };
-    const juce::Colour kMenuHighlight { 0xff333333 };
-    const juce::Colour kMenuInactiveText { 0xff7a7a7a };
-    const juce::Colour kMenuShortcutText { 0xff8a8a8a };
+    const juce::Colour kMenuBackground { Palette::kSurface };
+    const juce::Colour kMenuSeparator { Palette::kSeparator };
+    const juce::Colour kMenuHighlight { Palette::kHighlight };
+    const juce::Colour kMenuInactiveText { Palette::kDisabledText };
+    const juce::Colour kMenuShortcutText { Palette::kShortcutText };
     constexpr int kMenuInset = 8;
     constexpr int kTickBoxWidth = 14;
     constexpr float kTickThickness = 1.8f;
     constexpr float kMenuFontHeight = 12.0f;
     constexpr float kShortcutFontHeight = 11.0f;
 
-    const juce::Colour kTooltipFill { 0xee111111 };
+    const juce::Colour kTooltipFill { Palette::kTooltip };
     constexpr float kTooltipFontHeight = 12.0f;
     constexpr float kTooltipCorner = 6.0f;
     constexpr int kTooltipHeight = 24;

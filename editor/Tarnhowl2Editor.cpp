@@ -3,10 +3,11 @@
 #include "EditorLayout.h"
 #include "HelpText.h"
 #include "JuceCompat.h"
+#include "Palette.h"
 #include "ResourceFolder.h"
-#include "controls/SpriteDrawing.h"
 #include "controls/SpriteSheetLoader.h"
 #include "engine/ParameterIDs.h"
+#include "presets/PresetsFileNoticeText.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +16,6 @@
 
 namespace
 {
-    constexpr int kInitialWidth = 450;
-    constexpr int kInitialHeight = 780;
     constexpr int kSelectorPositions = 3;
 
     // The order in which the editor listens to the parameters, and stops.
@@ -25,20 +24,8 @@ namespace
                                                                  ParamIDs::drive,     ParamIDs::tone,
                                                                  ParamIDs::level };
 
-    // The window sizes that the gear menu offers; a new editor opens at the
-    // second, Medium. The menu's item for row i is i + 1.
-    struct WindowSize
-    {
-        const char* name;
-        int width, height;
-    };
-
-    constexpr std::array<WindowSize, 3> kWindowSizes {
-        { { "Small", 300, 520 }, { "Medium", 450, 780 }, { "Large", 600, 1040 } }
-    };
-
-    static_assert (kWindowSizes[1].width == kInitialWidth && kWindowSizes[1].height == kInitialHeight,
-                   "a new editor opens at Medium");
+    // The gear menu's item for window size row i is i + 1.
+    using EditorLayout::kWindowSizes;
 
     constexpr int kHelpItem = 10;
     constexpr int kAboutItem = 11;
@@ -57,9 +44,9 @@ namespace
         panel->toFront (true);
     }
 
-    const juce::Colour kBarTop { 0xff1a1a1a };
-    const juce::Colour kBarBottom { 0xff0d0d0d };
-    const juce::Colour kBarSeparator { 0xff444444 };
+    const juce::Colour kBarTop { Palette::kSurface };
+    const juce::Colour kBarBottom { Palette::kDeep };
+    const juce::Colour kBarSeparator { Palette::kSeparator };
 
     juce::AudioParameterChoice* choiceParameter (juce::AudioProcessorValueTreeState& state, const char* id)
     {
@@ -181,7 +168,9 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
     giveTooltips();
     showBypassOnLed();
     updatePresetDisplay();
-    setSize (kInitialWidth, kInitialHeight);
+    const auto& initialSize = kWindowSizes[static_cast<size_t> (EditorLayout::kDefaultWindowSize)];
+    setSize (initialSize.width, initialSize.height);
+    showPresetsFileNotice();
 }
 
 Tarnhowl2Editor::~Tarnhowl2Editor()
@@ -458,6 +447,17 @@ void Tarnhowl2Editor::refreshPresetDisplay()
 
     if (presetBrowser.isVisible())
         openBrowser();
+
+    showPresetsFileNotice();
+}
+
+void Tarnhowl2Editor::showPresetsFileNotice()
+{
+    if (const auto notice = processorRef.presetManager.takePresetsFileNotice())
+    {
+        const auto text = PresetsFileNoticeText::of (*notice);
+        showPluginDialog (text.title, text.message, "OK", {}, nullptr);
+    }
 }
 
 void Tarnhowl2Editor::confirmDiscardUnsavedChanges (std::function<void()> action)
@@ -773,7 +773,7 @@ void Tarnhowl2Editor::paint (juce::Graphics& g)
 {
     const int width = getWidth();
     const int height = getHeight();
-    const int bar = presetBarHeight (height);
+    const int bar = EditorLayout::presetBarHeight (height);
 
     g.fillAll (juce::Colours::black);
 

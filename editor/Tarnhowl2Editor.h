@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorLayout.h"
 #include "PresetBarLookAndFeel.h"
 #include "controls/SpriteFootswitch.h"
 #include "controls/SpriteKnob.h"
@@ -106,7 +107,7 @@ public:
     std::atomic<bool> presetDirty { false };
     std::atomic<bool> suppressDirtyTracking { false };
 
-    int windowSizeIndex = 1;
+    int windowSizeIndex = EditorLayout::kDefaultWindowSize;
 
     // Shows the controls' descriptions when the pointer rests on them. A
     // child of the editor, so that it shows inside a plug-in's window too.
@@ -134,6 +135,9 @@ private:
     void followPresetState();
     void markCurrentPresetInBrowser();
     void loadAsThePlayer (const std::function<void()>& load);
+    // Shows what the preset manager has to tell about the presets file, if
+    // anything: the file could not be read, or a write failed.
+    void showPresetsFileNotice();
 
     void showDialog (juce::Component& dialog);
     void retireDialog (std::unique_ptr<juce::Component> dialog);

@@ -3,6 +3,7 @@
 #include "OverlayCard.h"
 #include "editor/HelpText.h"
 #include "editor/JuceCompat.h"
+#include "editor/Palette.h"
 
 #include <cmath>
 #include <vector>
@@ -18,10 +19,10 @@ namespace
         return OverlayCard::centred (panel.getWidth(), panel.getHeight(), kMaxCardWidth, kMaxCardHeight);
     }
 
-    const juce::Colour kThumbColour { 0xff505050 };
-    const juce::Colour kTextBackground { 0xff0d0d0d };
-    const juce::Colour kHeadingColour { 0xffe0e0e0 };
-    const juce::Colour kParagraphColour { 0xffc0c0c0 };
+    const juce::Colour kThumbColour { Palette::kScrollThumb };
+    const juce::Colour kTextBackground { Palette::kDeep };
+    const juce::Colour kHeadingColour { Palette::kTextLight };
+    const juce::Colour kParagraphColour { Palette::kText };
 
     // Room above the text and below it inside the scrolled view.
     constexpr int kTextTop = 8;

@@ -1,14 +1,16 @@
 #include "ClickablePresetLabel.h"
 
+#include "editor/Palette.h"
+
 #include <algorithm>
 
 namespace
 {
-    constexpr juce::uint32 kPlateColour = 0xcc0a0a0a;
-    constexpr juce::uint32 kInnerLineColour = 0xff050505;
-    constexpr juce::uint32 kOuterLineColour = 0xff707070;
-    constexpr juce::uint32 kMarkerColour = 0xffffffff;
-    constexpr juce::uint32 kNameColour = 0xffe0e0e0;
+    constexpr juce::uint32 kPlateColour = Palette::kPlate;
+    constexpr juce::uint32 kInnerLineColour = Palette::kPlateInnerLine;
+    constexpr juce::uint32 kOuterLineColour = Palette::kOutline;
+    constexpr juce::uint32 kMarkerColour = Palette::kMarker;
+    constexpr juce::uint32 kNameColour = Palette::kTextLight;
 
     constexpr float kCornerRadius = 3.0f;
     constexpr float kLineThickness = 1.0f;

@@ -1,6 +1,7 @@
 #include "PresetBrowserPanel.h"
 
 #include "editor/JuceCompat.h"
+#include "editor/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,26 +36,26 @@ namespace
     constexpr int kThumbRightInset = 4;
     constexpr int kAccentWidth = 2;
 
-    constexpr juce::uint32 kDimColour = 0x88000000;
-    constexpr juce::uint32 kCardColour = 0xff0d0d0d;
-    constexpr juce::uint32 kHeaderColour = 0xff1a1a1a;
-    constexpr juce::uint32 kHeaderLineColour = 0xff404040;
-    constexpr juce::uint32 kTitleColour = 0xffc0c0c0;
-    constexpr juce::uint32 kCloseColour = 0xffa0a0a0;
-    constexpr juce::uint32 kDividerColour = 0xff303030;
-    constexpr juce::uint32 kSelectedColour = 0xff1a1a2a;
-    constexpr juce::uint32 kAccentColour = 0xffc0c0c0;
-    constexpr juce::uint32 kHoverColour = 0xff222222;
-    constexpr juce::uint32 kTopLevelRowColour = 0xff1c1c1c;
-    constexpr juce::uint32 kArrowColour = 0xff808080;
-    constexpr juce::uint32 kSelectedTextColour = 0xffe0e0e0;
-    constexpr juce::uint32 kIndentedTextColour = 0xff909090;
-    constexpr juce::uint32 kTopLevelTextColour = 0xffa0a0a0;
-    constexpr juce::uint32 kLeftSeparatorColour = 0xff1e1e1e;
-    constexpr juce::uint32 kPresetTextColour = 0xffc0c0c0;
-    constexpr juce::uint32 kRightSeparatorColour = 0xff1a1a1a;
-    constexpr juce::uint32 kThumbColour = 0x50808080;
-    constexpr juce::uint32 kOutlineColour = 0xff707070;
+    constexpr juce::uint32 kDimColour = Palette::kBrowserDim;
+    constexpr juce::uint32 kCardColour = Palette::kDeep;
+    constexpr juce::uint32 kHeaderColour = Palette::kSurface;
+    constexpr juce::uint32 kHeaderLineColour = Palette::kHeaderLine;
+    constexpr juce::uint32 kTitleColour = Palette::kText;
+    constexpr juce::uint32 kCloseColour = Palette::kSecondaryText;
+    constexpr juce::uint32 kDividerColour = Palette::kDivider;
+    constexpr juce::uint32 kSelectedColour = Palette::kSelectedRow;
+    constexpr juce::uint32 kAccentColour = Palette::kText;
+    constexpr juce::uint32 kHoverColour = Palette::kRaised;
+    constexpr juce::uint32 kTopLevelRowColour = Palette::kTopLevelRow;
+    constexpr juce::uint32 kArrowColour = Palette::kArrow;
+    constexpr juce::uint32 kSelectedTextColour = Palette::kTextLight;
+    constexpr juce::uint32 kIndentedTextColour = Palette::kQuietText;
+    constexpr juce::uint32 kTopLevelTextColour = Palette::kSecondaryText;
+    constexpr juce::uint32 kLeftSeparatorColour = Palette::kRowSeparator;
+    constexpr juce::uint32 kPresetTextColour = Palette::kText;
+    constexpr juce::uint32 kRightSeparatorColour = Palette::kSurface;
+    constexpr juce::uint32 kThumbColour = Palette::kListThumb;
+    constexpr juce::uint32 kOutlineColour = Palette::kOutline;
 
     constexpr juce::juce_wchar kCloseSymbol = 0x00d7; // ×
     constexpr juce::juce_wchar kExpandedSymbol = 0x25bc; // ▼

@@ -119,6 +119,16 @@ TEST (Tarnhowl2Editor, LaysOutEveryChildForEachWindowSize)
     using R = juce::Rectangle<int>;
     const auto& cases = kChildBounds;
 
+    // The gear menu offers the table's sizes, in its order.
+    ASSERT_EQ (EditorLayout::kWindowSizes.size(), std::size (cases));
+
+    for (size_t row = 0; row < std::size (cases); ++row)
+    {
+        EXPECT_STREQ (EditorLayout::kWindowSizes[row].name, cases[row].size.name);
+        EXPECT_EQ (EditorLayout::kWindowSizes[row].width, cases[row].size.width);
+        EXPECT_EQ (EditorLayout::kWindowSizes[row].height, cases[row].size.height);
+    }
+
     EditorHarness harness;
     auto& e = harness.editor();
     const auto hiddenOverlay = e.presetBrowser.getBounds();
@@ -507,7 +517,7 @@ TEST (Tarnhowl2Editor, AReopenedEditorIsBuiltAgainAtMedium)
     harness.reopenEditor();
 
     EXPECT_EQ (harness.processor.getActiveEditor(), &harness.editor());
-    EXPECT_EQ (harness.editor().getBounds().getWidth(), 450);
-    EXPECT_EQ (harness.editor().getHeight(), 780);
+    EXPECT_EQ (harness.editor().getBounds().getWidth(), kMedium.width);
+    EXPECT_EQ (harness.editor().getHeight(), kMedium.height);
     EXPECT_EQ (harness.editor().windowSizeIndex, 1);
 }

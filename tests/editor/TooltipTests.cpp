@@ -3,6 +3,7 @@
 // editor's one tooltip window shows the description of the control under a
 // resting pointer, drawn in the bar's look over the editor.
 
+#include "EditorLayoutTable.h"
 #include "MessagePump.h"
 #include "editor/overlays/HelpTextTable.h"
 #include "helpers/DisplayPointer.h"
@@ -69,13 +70,10 @@ namespace
         return condition();
     }
 
-    struct WindowSize
-    {
-        const char* name;
-        int width, height;
-    };
-
-    const WindowSize kSmall { "Small", 300, 520 }, kMedium { "Medium", 450, 780 }, kLarge { "Large", 600, 1040 };
+    using editor_tests::kLarge;
+    using editor_tests::kMedium;
+    using editor_tests::kSmall;
+    using editor_tests::WindowSize;
 }
 
 TEST (Tooltips, EachControlAndBarButtonDescribesItselfInTheHelpsOwnWords)

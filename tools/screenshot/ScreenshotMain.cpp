@@ -17,24 +17,18 @@
 
 #include "ComponentPicture.h"
 #include "MessagePump.h"
+#include "editor/EditorLayout.h"
 #include "editor/Tarnhowl2Editor.h"
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 namespace
 {
-    struct WindowSize
-    {
-        const char* name;
-        int width, height;
-    };
-
-    constexpr WindowSize kSizes[] { { "Small", 300, 520 }, { "Medium", 450, 780 }, { "Large", 600, 1040 } };
-
     // What the gear menu's "Help" and "About" do, without the menu: a menu
     // needs a display, and the picture is drawn without one.
     void showPanel (Tarnhowl2Editor& editor, juce::Component* panel)
@@ -105,14 +99,14 @@ namespace
         return 2;
     }
 
-    template <typename Entry, size_t count>
-    const Entry* findByName (const Entry (&entries)[count], const juce::String& name)
+    template <typename Entries>
+    const auto* findByName (const Entries& entries, const juce::String& name)
     {
         for (const auto& entry : entries)
             if (name == entry.name)
                 return &entry;
 
-        return nullptr;
+        return static_cast<decltype (&*std::begin (entries))> (nullptr);
     }
 }
 
@@ -121,7 +115,9 @@ int main (int argc, char** argv)
     if (argc < 2 || argc > 4)
         return usage();
 
-    const auto* size = findByName (kSizes, argc >= 3 ? argv[2] : "Medium");
+    const auto& sizes = EditorLayout::kWindowSizes;
+    const auto* size =
+        findByName (sizes, argc >= 3 ? argv[2] : sizes[static_cast<size_t> (EditorLayout::kDefaultWindowSize)].name);
     const auto* view = findByName (kViews, argc == 4 ? argv[3] : "editor");
 
     if (size == nullptr || view == nullptr)

@@ -5,6 +5,7 @@
 // while its own button action runs); the window closed right after such an
 // answer; and how the two dialogs and the browser look in the editor.
 
+#include "editor/EditorLayout.h"
 #include "helpers/EditorPlayer.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/Snapshot.h"
@@ -44,23 +45,23 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
 {
     struct Case
     {
-        const char* size;
-        int width, height;
+        EditorLayout::WindowSize size;
         Rect confirmButton, nameField;
     };
 
+    // Small, Medium, Large.
     const Case cases[] = {
-        { "Small", 300, 520, { 58, 305, 86, 28 }, { 26, 277, 248, 28 } },
-        { "Medium", 450, 780, { 133, 435, 86, 28 }, { 61, 407, 328, 28 } },
-        { "Large", 600, 1040, { 208, 565, 86, 28 }, { 136, 537, 328, 28 } },
+        { EditorLayout::kWindowSizes[0], { 58, 305, 86, 28 }, { 26, 277, 248, 28 } },
+        { EditorLayout::kWindowSizes[1], { 133, 435, 86, 28 }, { 61, 407, 328, 28 } },
+        { EditorLayout::kWindowSizes[2], { 208, 565, 86, 28 }, { 136, 537, 328, 28 } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.size);
+        SCOPED_TRACE (c.size.name);
         auto& player = open();
         auto& e = player.editor();
-        e.setSize (c.width, c.height);
+        e.setSize (c.size.width, c.size.height);
         e.openBrowser();
         const Watch<PluginDialog> placeholder (e.pluginDialog.get());
 

@@ -3,6 +3,7 @@
 // presets and some user presets. Input goes through the window's peer.
 
 #include "PaintProbes.h"
+#include "editor/EditorLayout.h"
 #include "editor/JuceCompat.h"
 #include "editor/presets/PresetBrowserPanel.h"
 #include "helpers/DesktopWindow.h"
@@ -26,9 +27,16 @@ namespace
         juce::Rectangle<int> card;
     };
 
-    const WindowSize kSmall { "Small", 300, 520, { 10, 80, 280, 360 } };
-    const WindowSize kMedium { "Medium", 450, 780, { 35, 210, 380, 360 } };
-    const WindowSize kLarge { "Large", 600, 1040, { 110, 340, 380, 360 } };
+    // The editor's size of that row of the gear menu, and where the card lies in it.
+    WindowSize editorSize (size_t row, juce::Rectangle<int> card)
+    {
+        const auto& size = EditorLayout::kWindowSizes[row];
+        return { size.name, size.width, size.height, card };
+    }
+
+    const WindowSize kSmall = editorSize (0, { 10, 80, 280, 360 });
+    const WindowSize kMedium = editorSize (1, { 35, 210, 380, 360 });
+    const WindowSize kLarge = editorSize (2, { 110, 340, 380, 360 });
 
     std::vector<Preset> nineFactoryPresets()
     {
