@@ -223,9 +223,17 @@ class Session:
         if (int(where["X"]), int(where["Y"])) != (x, y):
             self.xdotool("mousemove", "--sync", str(x), str(y))
 
+    def press_button(self):
+        """A click held for a tenth of a second, as a finger holds it. A press
+        and release sent back to back were once lost by the sizes submenu on a
+        loaded CI machine, where a player's click would not have been."""
+        self.xdotool("mousedown", "1")
+        time.sleep(0.1)
+        self.xdotool("mouseup", "1")
+
     def click(self, point):
         self.move_pointer(*self.on_screen(point))
-        self.xdotool("click", "1")
+        self.press_button()
 
     def drag(self, start, end, steps=10):
         x0, y0 = self.on_screen(start)
@@ -488,7 +496,7 @@ def step_large(s):
 
     picture = point_at_row(s, sizes, s.menu_rows(picture, sizes)[2], "\"Large\"")
     s.save_screenshot(picture, "large-highlighted")
-    s.xdotool("click", "1")
+    s.press_button()
 
     # The window measures 2 px more across than the editor it holds.
     deadline = time.monotonic() + 10
