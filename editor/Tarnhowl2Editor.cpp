@@ -123,16 +123,19 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
     presetBrowser.onClose = [this] { presetBrowser.setVisible (false); };
     presetBrowser.onPresetChosen = [this] (bool isFactory, int index) { pickPreset (isFactory, index); };
     addChildComponent (presetBrowser);
+    overlayFocusTrap.watch (presetBrowser);
 
     helpPanel = std::make_unique<HelpPanel>();
     helpPanel->setLookAndFeel (&presetBarLookAndFeel);
     helpPanel->onClose = [this] { helpPanel->setVisible (false); };
     addChildComponent (*helpPanel);
+    overlayFocusTrap.watch (*helpPanel);
 
     aboutPanel = std::make_unique<AboutPanel>();
     aboutPanel->setLookAndFeel (&presetBarLookAndFeel);
     aboutPanel->onClose = [this] { aboutPanel->setVisible (false); };
     addChildComponent (*aboutPanel);
+    overlayFocusTrap.watch (*aboutPanel);
 
     // A placeholder that is never shown, so that there always is a dialog.
     pluginDialog = std::make_unique<PluginDialog> (juce::String(), juce::String(), juce::String(), juce::String());
@@ -559,6 +562,7 @@ void Tarnhowl2Editor::showNamePrompt (const juce::String& title, const juce::Str
 void Tarnhowl2Editor::showDialog (juce::Component& dialog)
 {
     addChildComponent (dialog);
+    overlayFocusTrap.watch (dialog);
     dialog.setBounds (0, 0, getWidth(), getHeight());
     dialog.resized();
     dialog.setVisible (true);

@@ -11,6 +11,7 @@
 #include "overlays/AboutPanel.h"
 #include "overlays/HelpPanel.h"
 #include "overlays/NamePromptDialog.h"
+#include "overlays/OverlayFocusTrap.h"
 #include "overlays/PluginDialog.h"
 #include "presets/ClickablePresetLabel.h"
 #include "presets/PresetBrowserPanel.h"
@@ -134,6 +135,11 @@ private:
     // on whatever thread calls it, while the message thread may be taking the
     // editor down; a weak reference created there and then could race.
     const juce::Component::SafePointer<Tarnhowl2Editor> weakThis { this };
+
+    // Each overlay covers the whole window, so the bar and the pedal cannot
+    // be used until it closes: this keeps the keys from them as the cover
+    // keeps the mouse. Declared last: it lets go of the overlays first.
+    OverlayFocusTrap overlayFocusTrap { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Tarnhowl2Editor)
 };

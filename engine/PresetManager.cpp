@@ -107,7 +107,7 @@ int PresetManager::countUserPresetsNamed (const juce::String& name) const
                                             [&name] (const Preset& preset) { return preset.name == name; }));
 }
 
-void PresetManager::savePreset (const juce::String& name)
+PresetManager::Preset PresetManager::presetOfCurrentValues (const juce::String& name) const
 {
     Preset preset;
     preset.name = name;
@@ -116,27 +116,61 @@ void PresetManager::savePreset (const juce::String& name)
         if (auto* raw = apvts.getRawParameterValue (id))
             preset.values[id] = raw->load();
 
+    return preset;
+}
+
+PresetsFile::Change PresetManager::changeOfUserPreset (int index) const
+{
+    const auto& preset = presets[static_cast<size_t> (index)];
+
     PresetsFile::Change change;
+    change.before = preset;
+    change.nameWasUnique = countUserPresetsNamed (preset.name) == 1;
+    change.occurrence = static_cast<int> (std::count_if (
+        presets.begin() + numFactoryPresets, presets.begin() + index,
+        [&preset] (const Preset& other) { return other.name == preset.name && other.values == preset.values; }));
+    return change;
+}
+
+void PresetManager::replaceUserPreset (int index, Preset preset)
+{
+    auto change = changeOfUserPreset (index);
     change.after = preset;
+    presets[static_cast<size_t> (index)] = std::move (preset);
+    currentPreset = index;
+
+    unsavedChanges.push_back (std::move (change));
+    saveToDisk();
+}
+
+void PresetManager::savePreset (const juce::String& name)
+{
+    auto preset = presetOfCurrentValues (name);
 
     const auto first = std::find_if (presets.begin() + numFactoryPresets, presets.end(),
                                      [&name] (const Preset& existing) { return existing.name == name; });
 
     if (first != presets.end())
     {
-        change.before = *first;
-        change.nameWasUnique = countUserPresetsNamed (name) == 1;
-        *first = std::move (preset);
-        currentPreset = static_cast<int> (first - presets.begin());
+        replaceUserPreset (static_cast<int> (first - presets.begin()), std::move (preset));
+        return;
     }
-    else
-    {
-        presets.push_back (std::move (preset));
-        currentPreset = static_cast<int> (presets.size()) - 1;
-    }
+
+    PresetsFile::Change change;
+    change.after = preset;
+    presets.push_back (std::move (preset));
+    currentPreset = static_cast<int> (presets.size()) - 1;
 
     unsavedChanges.push_back (std::move (change));
     saveToDisk();
+}
+
+void PresetManager::overwritePreset (int index)
+{
+    if (index < numFactoryPresets || index >= static_cast<int> (presets.size()))
+        return;
+
+    replaceUserPreset (index, presetOfCurrentValues (presets[static_cast<size_t> (index)].name));
 }
 
 void PresetManager::deletePreset (int index)
@@ -144,14 +178,8 @@ void PresetManager::deletePreset (int index)
     if (index < numFactoryPresets || index >= static_cast<int> (presets.size()))
         return;
 
-    const auto deleted = presets.begin() + index;
-
-    PresetsFile::Change change;
-    change.before = *deleted;
-    change.nameWasUnique = countUserPresetsNamed (deleted->name) == 1;
-    unsavedChanges.push_back (std::move (change));
-
-    presets.erase (deleted);
+    unsavedChanges.push_back (changeOfUserPreset (index));
+    presets.erase (presets.begin() + index);
     currentPreset = numFactoryPresets > 0 ? numFactoryPresets - 1 : 0;
     saveToDisk();
 }

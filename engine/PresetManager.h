@@ -23,7 +23,13 @@ public:
 
     void loadPreset (int index);
     void loadFactoryPreset (int index);
+    // Stores the current values under the name: over the first user preset
+    // of that name, or as a new user preset.
     void savePreset (const juce::String& name);
+    // Stores the current values over the user preset at the index, whatever
+    // other presets share its name; a factory or out-of-range index does
+    // nothing.
+    void overwritePreset (int index);
     void deletePreset (int index);
 
     void saveToDisk() const;
@@ -41,6 +47,11 @@ public:
 
 private:
     int countUserPresetsNamed (const juce::String& name) const;
+    Preset presetOfCurrentValues (const juce::String& name) const;
+    // The change that replaces or deletes the user preset at the index, told
+    // apart on disk from others of its name and values.
+    PresetsFile::Change changeOfUserPreset (int index) const;
+    void replaceUserPreset (int index, Preset preset);
 
     // What this instance changed in its user presets since its last write
     // that succeeded. A write applies exactly these to the presets on disk,

@@ -204,8 +204,18 @@ void PresetsFile::apply (std::vector<Preset>& presets, const Change& change)
     if (change.before.has_value())
     {
         const auto& before = *change.before;
-        target = std::find_if (presets.begin(), presets.end(),
-                               [&before] (const Preset& p) { return sameNameAndValues (p, before); });
+        int alike = 0;
+
+        for (auto preset = presets.begin(); preset != presets.end(); ++preset)
+        {
+            if (! sameNameAndValues (*preset, before))
+                continue;
+
+            target = preset;
+
+            if (alike++ == change.occurrence)
+                break;
+        }
 
         if (target == presets.end() && change.nameWasUnique)
             target = firstNamed (before.name);

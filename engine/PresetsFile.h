@@ -26,6 +26,11 @@ public:
         std::optional<Preset> before;
         std::optional<Preset> after;
 
+        // Which of the instance's presets of before's name and values before
+        // is, counted from 0 in list order: two presets alike in name and
+        // values are still told apart by their order.
+        int occurrence = 0;
+
         // Whether the instance held only this one preset of before's name: a
         // preset of that name on disk is then this one even if another
         // instance has saved it since. Otherwise only a preset of the same
@@ -46,7 +51,8 @@ public:
     bool write (const std::vector<Change>& changes) const;
 
     // One change applied to a list of presets as write applies it: the
-    // preset it replaces or deletes is the first of the same name and values;
+    // preset it replaces or deletes is the one of the same name and values
+    // at the change's occurrence (the last of them when there are fewer);
     // failing that, when the name was unique, the first of that name. A save
     // that finds none replaces the first preset of its name, if it added a
     // preset, or else is appended.

@@ -364,3 +364,104 @@ TEST_F (PresetManagerTest, TwoInstancesKeepTheirOwnLists)
     EXPECT_EQ (first.presetManager.currentPreset, 9);
     EXPECT_EQ (second.presetManager.currentPreset, 9);
 }
+
+TEST_F (PresetManagerTest, OverwriteAndDeleteActOnThePresetAtTheIndexNotTheFirstOfItsName)
+{
+    enum class Action
+    {
+        overwrite,
+        remove
+    };
+
+    struct NamedDrive
+    {
+        const char* name;
+        float drive;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<NamedDrive> file;
+        Action action;
+        int index;
+        std::vector<NamedDrive> expected; // in the list and on disk
+        int expectedCurrent;
+    };
+
+    const auto overwrite = Action::overwrite;
+    const auto remove = Action::remove;
+    const std::vector<NamedDrive> twoDups { { "Dup", 0.1f }, { "Dup", 0.2f } };
+    const std::vector<NamedDrive> twoAlike { { "Dup", 0.5f }, { "Mid", 0.3f }, { "Dup", 0.5f } };
+
+    const Case cases[] = {
+        { "overwriting the second of two of a name", twoDups, overwrite, 10, { { "Dup", 0.1f }, { "Dup", 0.9f } }, 10 },
+        { "overwriting the first of two of a name", twoDups, overwrite, 9, { { "Dup", 0.9f }, { "Dup", 0.2f } }, 9 },
+        { "overwriting the second of two alike",
+          twoAlike,
+          overwrite,
+          11,
+          { { "Dup", 0.5f }, { "Mid", 0.3f }, { "Dup", 0.9f } },
+          11 },
+        { "overwriting the first of two alike",
+          twoAlike,
+          overwrite,
+          9,
+          { { "Dup", 0.9f }, { "Mid", 0.3f }, { "Dup", 0.5f } },
+          9 },
+        { "deleting the second of two alike", twoAlike, remove, 11, { { "Dup", 0.5f }, { "Mid", 0.3f } }, 8 },
+        { "deleting the first of two alike", twoAlike, remove, 9, { { "Mid", 0.3f }, { "Dup", 0.5f } }, 8 },
+        { "overwriting a factory preset does nothing", twoDups, overwrite, 8, twoDups, 1 },
+        { "overwriting past the end does nothing", twoDups, overwrite, 11, twoDups, 1 },
+        { "overwriting before the start does nothing", twoDups, overwrite, -1, twoDups, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetsFolderTest::SetUp();
+        std::vector<PresetRecord> initial;
+
+        for (const auto& preset : c.file)
+        {
+            PresetRecord record;
+            record.name = preset.name;
+            record.values[ParamIDs::drive] = preset.drive;
+            initial.push_back (record);
+        }
+
+        writePresetsFile (PresetsFile::toText (initial));
+        const auto bytesBefore = presetsFile().loadFileAsString();
+
+        Tarnhowl2Processor processor;
+        auto& manager = processor.presetManager;
+        setRaw (processor, ParamIDs::drive, 0.9f);
+
+        if (c.action == Action::overwrite)
+            manager.overwritePreset (c.index);
+        else
+            manager.deletePreset (c.index);
+
+        const std::vector<PresetRecord> inList (manager.presets.begin() + manager.numFactoryPresets,
+                                                manager.presets.end());
+        const auto onDisk = presetsOnDisk();
+        EXPECT_EQ (manager.currentPreset, c.expectedCurrent) << c.what;
+
+        for (const auto* presets : { &inList, &onDisk })
+        {
+            const auto where = juce::String (c.what) + (presets == &inList ? ": in the list" : ": on disk");
+            ASSERT_EQ (presets->size(), c.expected.size()) << where;
+
+            for (size_t i = 0; i < c.expected.size(); ++i)
+            {
+                EXPECT_EQ ((*presets)[i].name, juce::String (c.expected[i].name)) << where << ", preset " << i;
+                EXPECT_NEAR ((*presets)[i].values.at (ParamIDs::drive), c.expected[i].drive, kTolerance)
+                    << where << ", preset " << i;
+            }
+        }
+
+        if (c.expected.size() == c.file.size() && c.expectedCurrent < manager.numFactoryPresets)
+        {
+            EXPECT_EQ (presetsFile().loadFileAsString(), bytesBefore) << c.what << ": nothing written";
+        }
+    }
+}

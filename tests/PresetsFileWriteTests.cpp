@@ -83,6 +83,7 @@ TEST_F (PresetsFileWriteTest, TwoInstancesChangeOnDiskOnlyWhatEachChanged)
     enum class Action
     {
         save,
+        overwrite,
         remove
     };
 
@@ -92,7 +93,7 @@ TEST_F (PresetsFileWriteTest, TwoInstancesChangeOnDiskOnlyWhatEachChanged)
         Action action;
         const char* name;
         float drive = 0.0f; // saved value
-        int occurrence = 0; // which preset of the name is deleted
+        int occurrence = 0; // which preset of the name is overwritten or deleted
     };
 
     struct Case
@@ -105,6 +106,7 @@ TEST_F (PresetsFileWriteTest, TwoInstancesChangeOnDiskOnlyWhatEachChanged)
 
     constexpr int a = 0, b = 1;
     const auto save = Action::save;
+    const auto overwrite = Action::overwrite;
     const auto remove = Action::remove;
 
     const Case cases[] = {
@@ -156,6 +158,12 @@ TEST_F (PresetsFileWriteTest, TwoInstancesChangeOnDiskOnlyWhatEachChanged)
           { { "X", 0.2f } },
           { { "X", 0.2f } },
           { { "X", 0.2f } } },
+        { "overwriting the second of two alike presets keeps the first where it was",
+          { { "X", 0.5f }, { "Y", 0.3f }, { "X", 0.5f } },
+          { { b, save, "Z", 0.2f }, { a, overwrite, "X", 0.9f, 1 }, { b, remove, "X", 0.0f, 0 } },
+          { { "Y", 0.3f }, { "X", 0.9f }, { "Z", 0.2f } },
+          { { "X", 0.5f }, { "Y", 0.3f }, { "X", 0.9f } },
+          { { "Y", 0.3f }, { "X", 0.5f }, { "Z", 0.2f } } },
         { "replacing one of two presets of a name that is gone already keeps the other",
           { { "X", 0.1f }, { "X", 0.2f } },
           { { b, remove, "X", 0.0f, 0 }, { a, save, "X", 0.5f } },
@@ -189,6 +197,13 @@ TEST_F (PresetsFileWriteTest, TwoInstancesChangeOnDiskOnlyWhatEachChanged)
             {
                 setRaw (processor, ParamIDs::drive, step.drive);
                 manager.savePreset (step.name);
+            }
+            else if (step.action == Action::overwrite)
+            {
+                const auto index = userIndexOf (manager, step.name, step.occurrence);
+                ASSERT_GE (index, 0) << c.what;
+                setRaw (processor, ParamIDs::drive, step.drive);
+                manager.overwritePreset (index);
             }
             else
             {

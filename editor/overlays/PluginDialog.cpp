@@ -29,6 +29,14 @@ PluginDialog::PluginDialog (const juce::String& titleText, const juce::String& m
 
     confirmButton.onClick = [this] { answer (true); };
     cancelButton.onClick = [this] { answer (false); };
+
+    // A question takes the keys on its cancelling answer, so that a stray
+    // Return never deletes or overwrites a preset; Tab reaches the other.
+    if (cancelText.isNotEmpty())
+    {
+        cancelButton.setExplicitFocusOrder (1);
+        confirmButton.setExplicitFocusOrder (2);
+    }
 }
 
 PluginDialog::~PluginDialog() = default;

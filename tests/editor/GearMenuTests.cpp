@@ -3,13 +3,11 @@
 // shows as the editor wires them (over the whole window, in front, with the
 // keys; closed by "CLOSE" and by presses beside the card, not by Escape).
 //
-// The menu is the framework's real pop-up window on the display, clicked
-// through its own peer. It follows the display's pointer on a timer, takes
-// a click only once it has been up for a quarter of a second, and closes
-// when the program loses the keyboard focus: these tests move the display's
-// pointer with every event, wait that quarter second, and run alone.
+// The menu is played through GearMenuPlayer.h: these tests move the
+// display's pointer and run alone.
 
 #include "EditorLayoutTable.h"
+#include "GearMenuPlayer.h"
 #include "editor/overlays/OverlayTestSupport.h"
 #include "editor/overlays/PanelGeometry.h"
 #include "editor/presets/PaintProbes.h"
@@ -33,45 +31,13 @@
 namespace
 {
     namespace mouse = testing_helpers::mouse;
+    using namespace gear_menu;
     using editor_tests::kChildBounds;
     using Rect = juce::Rectangle<int>;
     using Point = juce::Point<int>;
 
     // Low enough on the screen that the menu has room above the gear button.
     constexpr Point kWindowTopLeft { 40, 150 };
-
-    // A menu takes a click only once it has been up for a quarter second.
-    constexpr int kMenuSettleMs = 300;
-
-    bool waitUntil (const std::function<bool()>& condition, int milliseconds = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            tarnhowl::pumpMessages (5);
-        }
-
-        return true;
-    }
-
-    // The pop-up menus on the screen.
-    std::vector<juce::Component*> shownMenus()
-    {
-        std::vector<juce::Component*> menus;
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* window = desktop.getComponent (i); window->isShowing())
-                if (auto* handler = window->getAccessibilityHandler();
-                    handler != nullptr && handler->getRole() == juce::AccessibilityRole::popupMenu)
-                    menus.push_back (window);
-
-        return menus;
-    }
 
     // A row of a shown menu as a player reads it: its text ("-" for a
     // separator), its tick, and whether it opens a sub-menu.
@@ -121,72 +87,6 @@ namespace
 
     const std::vector<Row> kMainRows { { "Size", false, true }, { "-" }, { "Help" }, { "About" } };
 
-    juce::Component& rowNamed (juce::Component& menu, const juce::String& text)
-    {
-        for (auto* item : menu.getChildren())
-            if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
-                return *item;
-
-        ADD_FAILURE() << "the menu has no row " << text;
-        throw std::runtime_error ("missing row");
-    }
-
-    // The pointer moved to a point of a component, and its window told.
-    void hover (juce::Component& component, Point position)
-    {
-        testing_helpers::moveDisplayPointer (component.localPointToGlobal (position));
-        mouse::move (component, position);
-        tarnhowl::pumpMessages (20);
-    }
-
-    void clickOn (juce::Component& component, Point position, mouse::Button button = mouse::Button::left)
-    {
-        hover (component, position);
-        mouse::click (component, position, button);
-    }
-
-    // Clicks the gear button; the menu that comes up, ready for a click.
-    juce::Component* openGearMenu (Tarnhowl2Editor& e)
-    {
-        clickOn (e, mouse::centreOf (e, e.gearButton));
-
-        if (! waitUntil ([] { return shownMenus().size() == 1; }))
-        {
-            ADD_FAILURE() << "no menu came up";
-            return nullptr;
-        }
-
-        tarnhowl::pumpMessages (kMenuSettleMs);
-        return shownMenus().front();
-    }
-
-    // Rests the pointer on "Size" until the sizes come up beside it.
-    juce::Component* openSizeMenu (juce::Component& menu)
-    {
-        auto& size = rowNamed (menu, "Size");
-        hover (size, size.getLocalBounds().getCentre());
-
-        if (! waitUntil ([] { return shownMenus().size() == 2; }))
-        {
-            ADD_FAILURE() << "no sizes came up";
-            return nullptr;
-        }
-
-        tarnhowl::pumpMessages (kMenuSettleMs);
-        const auto menus = shownMenus();
-        return menus[0] == &menu ? menus[1] : menus[0];
-    }
-
-    // Clicks a row; the menu goes and its answer is carried out.
-    void pick (juce::Component& menu, const juce::String& text)
-    {
-        auto& row = rowNamed (menu, text);
-        clickOn (row, row.getLocalBounds().getCentre());
-
-        EXPECT_TRUE (waitUntil ([] { return shownMenus().empty(); })) << "the menu closes";
-        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
-    }
-
     // Picks a size through the gear menu; given a row, first checks that the
     // sizes come up with that one ticked.
     void chooseSize (Tarnhowl2Editor& e, const char* name, std::optional<int> tickedRow = std::nullopt)
@@ -202,13 +102,6 @@ namespace
         }
 
         pick (*sizes, name);
-    }
-
-    void choosePanel (Tarnhowl2Editor& e, const char* name)
-    {
-        auto* menu = openGearMenu (e);
-        ASSERT_NE (menu, nullptr);
-        pick (*menu, name);
     }
 
     // The row of the layout tables for a window size name.

@@ -257,7 +257,10 @@ TEST (PluginDialogWithFocus, ReturnOnTheFocusedButtonThenAClickGiveOneAnswer)
     dialog.onResult = answers.recorder (dialog);
 
     auto& confirm = findChild<juce::TextButton> (dialog, "Continue");
-    ASSERT_TRUE (confirm.hasKeyboardFocus (false)) << "showing the dialog focuses its first button";
+    ASSERT_TRUE (findChild<juce::TextButton> (dialog, "Cancel").hasKeyboardFocus (false))
+        << "a question takes the keys on its cancelling answer";
+    window.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (confirm.hasKeyboardFocus (false)) << "Tab reaches the confirming answer";
 
     window.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
     mouse::click (editor, mouse::centreOf (editor, findChild<juce::TextButton> (dialog, "Cancel")));

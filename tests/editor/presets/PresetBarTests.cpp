@@ -539,25 +539,20 @@ TEST_F (PresetBar, AfterAHostProgramChangeDeleteSaysFactoryPresetsCannotBeDelete
     EXPECT_EQ (readUserPresetsFile(), kTwoUserPresets);
 }
 
-TEST_F (PresetBarWithFocus, ACommandTakenWithTheKeyboardRefreshesAnOpenBrowser)
+TEST_F (PresetBar, ACommandRunWhileTheBrowserIsShownRefreshesIt)
 {
-    // The bar's buttons stay in the window's focus order under the open
-    // browser: Tab reaches them and Return clicks them.
+    // Neither the mouse nor the keys reach the bar under the browser; a
+    // command that runs all the same (the button clicked from code) leaves
+    // the browser marking the new current preset.
     auto& player = open (kTwoUserPresets);
-    ASSERT_TRUE (player.takeKeyboardFocus());
     walkTo (player, kFirstUser);
 
     player.click (player.editor().presetLabel);
     auto& browser = player.editor().presetBrowser;
     ASSERT_TRUE (browser.isVisible());
-    ASSERT_TRUE (browser.hasKeyboardFocus (false));
     EXPECT_EQ (browser.currentIndex, 0);
 
-    for (int i = 0; i < 10 && ! player.editor().nextPresetButton.hasKeyboardFocus (false); ++i)
-        player.key (juce::KeyPress (juce::KeyPress::tabKey));
-
-    ASSERT_TRUE (player.editor().nextPresetButton.hasKeyboardFocus (false));
-    player.key (juce::KeyPress (juce::KeyPress::returnKey));
+    player.editor().nextPresetButton.triggerClick();
     player.settle();
 
     expectBarShows (player, 10, false);
