@@ -1,5 +1,8 @@
 // Benchmark entry point. JUCE is initialised for the whole run, because the
-// processor (its parameter tree starts a timer) needs it.
+// processor (its parameter tree starts a timer) needs it; a private HOME
+// keeps the processors' presets file away from the user's.
+
+#include "tests/helpers/PrivateHome.h"
 
 #include <juce_events/juce_events.h>
 
@@ -12,8 +15,14 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const auto home = testing_helpers::usePrivateHome ("tarnhowl-bench");
+
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+
+    home.deleteRecursively();
     return 0;
 }

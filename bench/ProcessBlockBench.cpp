@@ -3,7 +3,7 @@
 // and two block sizes. Reports CPU time per second of audio and the real-time
 // factor; "count/" cases run a fixed number of host samples once, for
 // instruction counts per host sample under callgrind
-// (tools/count-instructions.sh).
+// (tools/count-instructions.sh), engaged and fully bypassed.
 //
 // "factorChange/" measures what a block that applies a new oversampling factor
 // costs on the audio thread (the clipping stage's warm-up included).
@@ -22,11 +22,12 @@ namespace
     constexpr double kRate = 48000.0;
     constexpr int64_t kCountSamples = 48000;
 
-    std::unique_ptr<Tarnhowl2Processor> makeProcessor (int oversamplingChoice, int blockSize)
+    std::unique_ptr<Tarnhowl2Processor> makeProcessor (int oversamplingChoice, int blockSize, bool bypassed = false)
     {
         auto processor = std::make_unique<Tarnhowl2Processor>();
         auto* oversampling = processor->apvts.getParameter (ParamIDs::oversampling);
         oversampling->setValueNotifyingHost (oversampling->convertTo0to1 (static_cast<float> (oversamplingChoice)));
+        processor->apvts.getParameter (ParamIDs::bypass)->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
         processor->prepareToPlay (kRate, blockSize);
         return processor;
     }
@@ -86,12 +87,12 @@ namespace
     }
 
     // A fixed amount of audio, run once, for callgrind.
-    void countProcessBlock (benchmark::State& state)
+    void countProcessBlock (benchmark::State& state, bool bypassed)
     {
         const auto choice = static_cast<int> (state.range (0));
         const auto blockSize = static_cast<int> (state.range (1));
         const auto samples = state.range (2);
-        auto processor = makeProcessor (choice, blockSize);
+        auto processor = makeProcessor (choice, blockSize, bypassed);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
@@ -137,9 +138,15 @@ BENCHMARK (processBlock)
     ->ArgNames ({ "factor", "block" })
     ->ArgsProduct ({ { 0, 1, 2 }, { 64, 512 } })
     ->Unit (benchmark::kMicrosecond);
-BENCHMARK (countProcessBlock)
+BENCHMARK_CAPTURE (countProcessBlock, engaged, false)
     ->Name ("count/processBlock")
     ->ArgNames ({ "factor", "block", "samples" })
     ->ArgsProduct ({ { 0, 1, 2 }, { 64, 512 }, { kCountSamples, 2 * kCountSamples } })
+    ->Iterations (1);
+// Fully bypassed: the input check and the dry delay only.
+BENCHMARK_CAPTURE (countProcessBlock, bypassed, true)
+    ->Name ("count/processBlockBypassed")
+    ->ArgNames ({ "factor", "block", "samples" })
+    ->ArgsProduct ({ { 0, 2 }, { 64, 512 }, { kCountSamples, 2 * kCountSamples } })
     ->Iterations (1);
 BENCHMARK (factorChange)->ArgNames ({ "factor" })->DenseRange (0, 2)->Unit (benchmark::kMillisecond);

@@ -28,6 +28,7 @@ file(GLOB_RECURSE TARNHOWL_SOURCES CONFIGURE_DEPENDS
 target_sources(Tarnhowl2 PRIVATE ${TARNHOWL_SOURCES})
 tarnhowl_own_sources(${TARNHOWL_SOURCES})
 target_include_directories(Tarnhowl2 PUBLIC "${CMAKE_SOURCE_DIR}")
+tarnhowl_use_layout_header(Tarnhowl2)
 
 target_compile_definitions(Tarnhowl2
     PUBLIC

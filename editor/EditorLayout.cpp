@@ -1,24 +1,9 @@
 #include "EditorLayout.h"
 
-#include "controls/SpriteDrawing.h"
-
 #include <cmath>
 
 namespace
 {
-    // 1050 / 13 units across, 140 down.
-    constexpr float kBodyDesignWidth = 80.769234f;
-    constexpr float kBodyDesignHeight = 140.0f;
-
-    constexpr float kBarReferenceWidth = 450.0f;
-    constexpr int kBarEdge = 8;
-    constexpr int kBarGap = 4;
-    constexpr int kMaxButtonHeight = 28;
-    constexpr int kButtonHeightMargin = 6;
-    constexpr float kGearWidth = 28.0f, kArrowWidth = 24.0f, kButtonWidth = 50.0f;
-    constexpr int kMinGearWidth = 24, kMinArrowWidth = 20, kMinButtonWidth = 40, kMinLabelWidth = 40;
-    constexpr float kLabelFontHeight = 13.0f, kMinLabelFontHeight = 10.0f;
-
     // Halves away from zero, unlike juce::roundToInt.
     int nearest (float value)
     {
@@ -28,6 +13,11 @@ namespace
 
 namespace EditorLayout
 {
+    int presetBarHeight (int windowHeight) noexcept
+    {
+        return std::max (kMinBarHeight, juce::roundToInt (static_cast<float> (windowHeight) * kBarHeightShare));
+    }
+
     juce::Rectangle<int> placeOnBody (DesignBox box, int windowWidth, int windowHeight)
     {
         const int bar = presetBarHeight (windowHeight);

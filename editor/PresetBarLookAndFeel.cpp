@@ -1,13 +1,14 @@
 #include "PresetBarLookAndFeel.h"
 
 #include "JuceCompat.h"
+#include "Palette.h"
 
 namespace
 {
-    const juce::Colour kButtonFill { 0xff222222 };
-    const juce::Colour kButtonFillOver { 0xff333333 };
-    const juce::Colour kButtonFillDown { 0xff444444 };
-    const juce::Colour kOutline { 0xff555555 };
+    const juce::Colour kButtonFill { Palette::kRaised };
+    const juce::Colour kButtonFillOver { Palette::kHighlight };
+    const juce::Colour kButtonFillDown { Palette::kSeparator };
+    const juce::Colour kOutline { Palette::kButtonOutline };
     constexpr float kButtonCorner = 3.0f;
 
     // The gear glyph is drawn larger and a pixel higher to sit level with the words.
@@ -15,24 +16,45 @@ namespace
     constexpr float kGearFontHeight = 21.0f;
     constexpr float kButtonFontHeight = 11.0f;
 
-    const juce::Colour kMenuBackground { 0xff1a1a1a };
-    const juce::Colour kMenuSeparator { 0xff444444 };
-    const juce::Colour kMenuHighlight { 0xff333333 };
-    const juce::Colour kMenuInactiveText { 0xff7a7a7a };
-    const juce::Colour kMenuShortcutText { 0xff8a8a8a };
+    const juce::Colour kMenuBackground { Palette::kSurface };
+    const juce::Colour kMenuSeparator { Palette::kSeparator };
+    const juce::Colour kMenuHighlight { Palette::kHighlight };
+    const juce::Colour kMenuInactiveText { Palette::kDisabledText };
+    const juce::Colour kMenuShortcutText { Palette::kShortcutText };
     constexpr int kMenuInset = 8;
     constexpr int kTickBoxWidth = 14;
     constexpr float kTickThickness = 1.8f;
     constexpr float kMenuFontHeight = 12.0f;
     constexpr float kShortcutFontHeight = 11.0f;
 
-    const juce::Colour kTooltipFill { 0xee111111 };
+    const juce::Colour kTooltipFill { Palette::kTooltip };
     constexpr float kTooltipFontHeight = 12.0f;
     constexpr float kTooltipCorner = 6.0f;
     constexpr int kTooltipHeight = 24;
     constexpr int kTooltipPadding = 16;
     constexpr int kTooltipRise = 30;
     constexpr int kTooltipMaxLines = 3;
+    constexpr int kTooltipTextInsetX = 6;
+    constexpr int kTooltipTextInsetY = 4;
+    constexpr int kTooltipLineHeight = 12;
+
+    // The number of lines that the tooltip's fitted text takes in a box
+    // that gives it room for them: one while squeezing it to the framework's
+    // smallest width still fits it on one line; otherwise as many as the
+    // framework's line splitting settles on, up to three.
+    int tooltipLines (float lineWidth, int textWidth)
+    {
+        const auto room = static_cast<float> (textWidth);
+
+        if (textWidth <= 0 || lineWidth * juce::Font::getDefaultMinimumHorizontalScaleFactor() < room)
+            return 1;
+
+        // The framework stops adding lines once they hold the text with an
+        // allowance of 80 px for uneven breaks.
+        constexpr float kUnevenBreaksAllowance = 80.0f;
+        const auto linesWanted = static_cast<int> ((lineWidth + kUnevenBreaksAllowance) / room);
+        return juce::jlimit (2, kTooltipMaxLines, linesWanted + 1);
+    }
 }
 
 void PresetBarLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
@@ -131,16 +153,21 @@ juce::Rectangle<int> PresetBarLookAndFeel::getTooltipBounds (const juce::String&
                                                              juce::Point<int> screenPosition,
                                                              juce::Rectangle<int> parentArea)
 {
-    const int boxWidth =
-        juce::roundToInt (compat::stringWidth (compat::plainFont (kTooltipFontHeight), tipText)) + kTooltipPadding;
+    const float lineWidth = compat::stringWidth (compat::plainFont (kTooltipFontHeight), tipText);
+    const int boxWidth = juce::roundToInt (lineWidth) + kTooltipPadding;
+    const int width = std::min (boxWidth, parentArea.getWidth());
+
+    // A taller box for a tip that the drawing has to break into lines; it
+    // grows upward, so its bottom stays as far above the pointer.
+    const int extraLines = tooltipLines (lineWidth, width - 2 * kTooltipTextInsetX) - 1;
+    const int boxHeight = kTooltipHeight + extraLines * kTooltipLineHeight;
 
     const int x = juce::jlimit (parentArea.getX(), parentArea.getX() + std::max (0, parentArea.getWidth() - boxWidth),
                                 screenPosition.x);
-    const int y =
-        juce::jlimit (parentArea.getY(), parentArea.getY() + std::max (0, parentArea.getHeight() - kTooltipHeight),
-                      screenPosition.y - kTooltipRise);
+    const int y = juce::jlimit (parentArea.getY(), parentArea.getY() + std::max (0, parentArea.getHeight() - boxHeight),
+                                screenPosition.y - kTooltipRise - extraLines * kTooltipLineHeight);
 
-    return { x, y, std::min (boxWidth, parentArea.getWidth()), std::min (kTooltipHeight, parentArea.getHeight()) };
+    return { x, y, width, std::min (boxHeight, parentArea.getHeight()) };
 }
 
 void PresetBarLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
@@ -155,6 +182,8 @@ void PresetBarLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& t
 
     g.setColour (juce::Colours::white);
     g.setFont (compat::plainFont (kTooltipFontHeight));
-    g.drawFittedText (text, juce::Rectangle<int> (6, 4, width - 12, height - 8), juce::Justification::centred,
-                      kTooltipMaxLines);
+    g.drawFittedText (text,
+                      juce::Rectangle<int> (kTooltipTextInsetX, kTooltipTextInsetY, width - 2 * kTooltipTextInsetX,
+                                            height - 2 * kTooltipTextInsetY),
+                      juce::Justification::centred, kTooltipMaxLines);
 }

@@ -1,11 +1,13 @@
 #include "Tarnhowl2Editor.h"
 
 #include "EditorLayout.h"
+#include "HelpText.h"
 #include "JuceCompat.h"
+#include "Palette.h"
 #include "ResourceFolder.h"
-#include "controls/SpriteDrawing.h"
 #include "controls/SpriteSheetLoader.h"
 #include "engine/ParameterIDs.h"
+#include "presets/PresetsFileNoticeText.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +16,6 @@
 
 namespace
 {
-    constexpr int kInitialWidth = 450;
-    constexpr int kInitialHeight = 780;
     constexpr int kSelectorPositions = 3;
 
     // The order in which the editor listens to the parameters, and stops.
@@ -24,20 +24,8 @@ namespace
                                                                  ParamIDs::drive,     ParamIDs::tone,
                                                                  ParamIDs::level };
 
-    // The window sizes that the gear menu offers; a new editor opens at the
-    // second, Medium. The menu's item for row i is i + 1.
-    struct WindowSize
-    {
-        const char* name;
-        int width, height;
-    };
-
-    constexpr std::array<WindowSize, 3> kWindowSizes {
-        { { "Small", 300, 520 }, { "Medium", 450, 780 }, { "Large", 600, 1040 } }
-    };
-
-    static_assert (kWindowSizes[1].width == kInitialWidth && kWindowSizes[1].height == kInitialHeight,
-                   "a new editor opens at Medium");
+    // The gear menu's item for window size row i is i + 1.
+    using EditorLayout::kWindowSizes;
 
     constexpr int kHelpItem = 10;
     constexpr int kAboutItem = 11;
@@ -56,9 +44,9 @@ namespace
         panel->toFront (true);
     }
 
-    const juce::Colour kBarTop { 0xff1a1a1a };
-    const juce::Colour kBarBottom { 0xff0d0d0d };
-    const juce::Colour kBarSeparator { 0xff444444 };
+    const juce::Colour kBarTop { Palette::kSurface };
+    const juce::Colour kBarBottom { Palette::kDeep };
+    const juce::Colour kBarSeparator { Palette::kSeparator };
 
     juce::AudioParameterChoice* choiceParameter (juce::AudioProcessorValueTreeState& state, const char* id)
     {
@@ -154,9 +142,12 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
         state.addParameterListener (id, this);
 
     wirePresetBar();
+    giveTooltips();
     showBypassOnLed();
     updatePresetDisplay();
-    setSize (kInitialWidth, kInitialHeight);
+    const auto& initialSize = kWindowSizes[static_cast<size_t> (EditorLayout::kDefaultWindowSize)];
+    setSize (initialSize.width, initialSize.height);
+    showPresetsFileNotice();
 }
 
 Tarnhowl2Editor::~Tarnhowl2Editor()
@@ -174,6 +165,9 @@ Tarnhowl2Editor::~Tarnhowl2Editor()
                                                                    pluginDialog.get(), namePromptDialog.get() })
         if (overlay != nullptr)
             overlay->setLookAndFeel (nullptr);
+
+    if (tooltipWindow != nullptr)
+        tooltipWindow->setLookAndFeel (nullptr);
 
     closeOpenGearMenu();
     releaseRetiredDialogs();
@@ -239,6 +233,33 @@ void Tarnhowl2Editor::wirePresetBar()
     nextPresetButton.onClick = [this] { stepPreset (1); };
     savePresetButton.onClick = [this] { saveCurrentPreset(); };
     deletePresetButton.onClick = [this] { deleteCurrentPreset(); };
+}
+
+void Tarnhowl2Editor::giveTooltips()
+{
+    // The help panel's own descriptions, one source for both.
+    driveKnob.setTooltip (HelpText::drive);
+    toneKnob.setTooltip (HelpText::tone);
+    levelKnob.setTooltip (HelpText::level);
+    diodeModeSelector.setTooltip (HelpText::diodeMode);
+    oversamplingSelector.setTooltip (HelpText::oversampling);
+    bypassModeToggle.setTooltip (HelpText::bypassMode);
+    footswitch.setTooltip (HelpText::footswitch);
+    gearButton.setTooltip (HelpText::windowSize);
+    prevPresetButton.setTooltip (HelpText::presetSteps);
+    nextPresetButton.setTooltip (HelpText::presetSteps);
+    presetLabel.setTooltip (HelpText::presetName);
+    savePresetButton.setTooltip (HelpText::save);
+    deletePresetButton.setTooltip (HelpText::deletePreset);
+
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
+    tooltipWindow->setLookAndFeel (&presetBarLookAndFeel);
+
+    // The tip's box has rounded corners: what lies behind them shows. Like
+    // a tip in a window of its own, it takes no mouse events: a pointer
+    // moving over it still moves over the control beneath.
+    tooltipWindow->setOpaque (false);
+    tooltipWindow->setInterceptsMouseClicks (false, false);
 }
 
 void Tarnhowl2Editor::showGearMenu()
@@ -347,6 +368,17 @@ void Tarnhowl2Editor::refreshPresetDisplay()
 
     if (presetBrowser.isVisible())
         openBrowser();
+
+    showPresetsFileNotice();
+}
+
+void Tarnhowl2Editor::showPresetsFileNotice()
+{
+    if (const auto notice = processorRef.presetManager.takePresetsFileNotice())
+    {
+        const auto text = PresetsFileNoticeText::of (*notice);
+        showPluginDialog (text.title, text.message, "OK", {}, nullptr);
+    }
 }
 
 void Tarnhowl2Editor::confirmDiscardUnsavedChanges (std::function<void()> action)
@@ -642,7 +674,7 @@ void Tarnhowl2Editor::paint (juce::Graphics& g)
 {
     const int width = getWidth();
     const int height = getHeight();
-    const int bar = presetBarHeight (height);
+    const int bar = EditorLayout::presetBarHeight (height);
 
     g.fillAll (juce::Colours::black);
 

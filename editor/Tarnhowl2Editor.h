@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorLayout.h"
 #include "PresetBarLookAndFeel.h"
 #include "controls/SpriteFootswitch.h"
 #include "controls/SpriteKnob.h"
@@ -102,7 +103,11 @@ public:
     std::atomic<bool> presetDirty { false };
     std::atomic<bool> suppressDirtyTracking { false };
 
-    int windowSizeIndex = 1;
+    int windowSizeIndex = EditorLayout::kDefaultWindowSize;
+
+    // Shows the controls' descriptions when the pointer rests on them. A
+    // child of the editor, so that it shows inside a plug-in's window too.
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -110,6 +115,7 @@ private:
     void loadPictures();
     void wireSelectorsAndToggles();
     void wirePresetBar();
+    void giveTooltips();
     void showBypassOnLed();
     void applyParameterChange (const juce::String& parameterID, float newValue, bool suppressed);
     void resizedBody (int width, int height);
@@ -121,6 +127,9 @@ private:
     void pickPreset (bool isFactory, int index);
     void saveUnder (const juce::String& name);
     void refreshPresetDisplay();
+    // Shows what the preset manager has to tell about the presets file, if
+    // anything: the file could not be read, or a write failed.
+    void showPresetsFileNotice();
 
     void showDialog (juce::Component& dialog);
     void retireDialog (std::unique_ptr<juce::Component> dialog);

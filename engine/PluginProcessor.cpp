@@ -49,6 +49,12 @@ namespace
         return static_cast<int> (std::floor (seconds * rate));
     }
 
+    // In host samples; the oversamplers are built with integer latency.
+    int latencyOf (const juce::dsp::Oversampling<float>& oversampler) noexcept
+    {
+        return static_cast<int> (std::round (oversampler.getLatencyInSamples()));
+    }
+
     // Infinities and NaNs are the floats whose exponent bits are all set.
     // Tested on the bits, so that the loop vectorises: a block costs a couple
     // of instructions per sample.
@@ -150,6 +156,13 @@ void Tarnhowl2Processor::prepareToPlay (double sampleRate, int maximumExpectedSa
         oversamplers[index]->reset();
     }
 
+    // Room for the longest latency, so that a factor applied while playing
+    // never allocates.
+    int maxLatency = 0;
+    for (const auto& oversampler : oversamplers)
+        maxLatency = std::max (maxLatency, latencyOf (*oversampler));
+    dryDelay.prepare (maxLatency);
+
     currentOversamplingIndex = choiceIndex (*parameters.oversampling);
     applyOversamplingFactor (currentOversamplingIndex);
 
@@ -180,6 +193,7 @@ void Tarnhowl2Processor::applyOversamplingFactor (int index)
     toneSmoothed.reset (rampSteps (kToneRampSeconds, osRate));
     toneControl.setTone (toneSmoothed.getCurrentValue());
     toneControl.reset();
+    toneTargetPending = false;
 
     if (clippingStage != nullptr)
         clippingStage->prepare (osRate);
@@ -192,9 +206,11 @@ void Tarnhowl2Processor::applyOversamplingFactor (int index)
     if (auto& oversampler = oversamplers[static_cast<size_t> (index)])
     {
         oversampler->reset();
-        latency = static_cast<int> (std::round (oversampler->getLatencyInSamples()));
+        latency = latencyOf (*oversampler);
     }
 
+    // The dry path keeps in time with the wet one from this block on.
+    dryDelay.setDelay (latency);
     pendingLatencySamples.store (latency);
     triggerAsyncUpdate();
 }
@@ -209,6 +225,16 @@ void Tarnhowl2Processor::releaseResources()
 }
 
 void Tarnhowl2Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, false);
+}
+
+void Tarnhowl2Processor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void Tarnhowl2Processor::process (juce::AudioBuffer<float>& buffer, bool bypassedByHost)
 {
     juce::ScopedNoDenormals noDenormals;
 
@@ -242,21 +268,17 @@ void Tarnhowl2Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         {
             juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
                                            std::min (maxBlockSize, numSamples - start));
-            processChain (part);
+            processChain (part, bypassedByHost);
         }
         return;
     }
 
-    processChain (buffer);
+    processChain (buffer, bypassedByHost);
 }
 
-void Tarnhowl2Processor::processChain (juce::AudioBuffer<float>& buffer) noexcept
+void Tarnhowl2Processor::processChain (juce::AudioBuffer<float>& buffer, bool bypassedByHost) noexcept
 {
     const int n = buffer.getNumSamples();
-
-    if (n > 0)
-        dryBuffer.copyFrom (0, 0, buffer, 0, 0, n);
-
     const int bypassMode = choiceIndex (*parameters.bypassMode);
 
     if (bypassMode != lastBypassMode)
@@ -267,13 +289,17 @@ void Tarnhowl2Processor::processChain (juce::AudioBuffer<float>& buffer) noexcep
         bypassGain.reset (bypassRampSteps (bypassMode));
     }
 
-    bypassGain.setTargetValue (isOn (*parameters.bypass) ? 0.0f : 1.0f);
+    bypassGain.setTargetValue (isOn (*parameters.bypass) || bypassedByHost ? 0.0f : 1.0f);
 
     if (! bypassGain.isSmoothing() && bypassGain.getCurrentValue() == 0.0f)
     {
-        // Fully bypassed: the input as it arrived, and nothing of the circuit moves.
+        // Fully bypassed: the input delayed by the latency the host
+        // compensates, and nothing of the circuit moves.
         if (n > 0)
+        {
+            dryDelay.process (buffer.getReadPointer (0), dryBuffer.getWritePointer (0), n);
             buffer.copyFrom (0, 0, dryBuffer, 0, 0, n);
+        }
 
         copyChannelZeroToOthers (buffer, n);
         return;
@@ -302,6 +328,9 @@ void Tarnhowl2Processor::processChain (juce::AudioBuffer<float>& buffer) noexcep
     if (n == 0)
         return;
 
+    // After a factor was applied above, so that the dry delay is the new latency.
+    dryDelay.process (buffer.getReadPointer (0), dryBuffer.getWritePointer (0), n);
+
     auto& oversampler = *oversamplers[static_cast<size_t> (currentOversamplingIndex)];
     juce::dsp::AudioBlock<float> hostBlock (buffer.getArrayOfWritePointers(), 1, static_cast<size_t> (n));
     auto upsampled = oversampler.processSamplesUp (hostBlock);
@@ -314,11 +343,18 @@ void Tarnhowl2Processor::processChain (juce::AudioBuffer<float>& buffer) noexcep
 
     if (numUpsampled > 0)
     {
-        // Tone coefficients follow the ramp once per block, from its value at the block's start.
+        // Tone coefficients follow the ramp once per block, from its value
+        // at the block's start; the block after the ramp's end gets the target's.
         if (toneSmoothed.isSmoothing())
         {
             toneControl.setTone (toneSmoothed.getCurrentValue());
             toneSmoothed.skip (numUpsampled);
+            toneTargetPending = ! toneSmoothed.isSmoothing();
+        }
+        else if (toneTargetPending)
+        {
+            toneControl.setTone (toneSmoothed.getTargetValue());
+            toneTargetPending = false;
         }
 
         toneControl.process (&wet, 1, numUpsampled);
@@ -360,9 +396,11 @@ void Tarnhowl2Processor::resetChainState() noexcept
     toneSmoothed.setCurrentAndTargetValue (toneSmoothed.getTargetValue());
     toneControl.setTone (toneSmoothed.getCurrentValue());
     toneControl.reset();
+    toneTargetPending = false;
     clippingStage->reset();
     outputStage->reset();
     oversamplers[static_cast<size_t> (currentOversamplingIndex)]->reset();
+    dryDelay.reset();
     bypassGain.setCurrentAndTargetValue (bypassGain.getTargetValue());
 }
 
@@ -370,6 +408,18 @@ void Tarnhowl2Processor::copyChannelZeroToOthers (juce::AudioBuffer<float>& buff
 {
     for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
         buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
+}
+
+juce::AudioProcessorParameter* Tarnhowl2Processor::getBypassParameter() const
+{
+    // The framework's LV2 wrapper writes the host's "enabled" port into the
+    // bypass parameter before every block, which would undo the footswitch,
+    // its automation and a restored state. There the host's bypass arrives
+    // through processBlockBypassed instead.
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
+
+    return apvts.getParameter (ParamIDs::bypass);
 }
 
 void Tarnhowl2Processor::handleAsyncUpdate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetManager.h"
+#include "dsp/DryDelay.h"
 #include "dsp/ToneControl.h"
 
 class ClippingStage;
@@ -28,6 +29,11 @@ public:
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
 
+    // A host's bypass where the format has no bypass parameter of ours (LV2's
+    // "enabled" port): the pedal bypasses as with the footswitch.
+    using AudioProcessor::processBlockBypassed;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -44,6 +50,14 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // The footswitch is the host's bypass: a host's bypass button engages and
+    // bypasses the pedal as the footswitch does (under LV2 through
+    // processBlockBypassed instead, see the definition).
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    // The tone filter in force, for inspection.
+    const ToneControl& getToneControl() const noexcept { return toneControl; }
+
 private:
     // Taken by the destructor when the instance is closed off the message
     // thread; declared first so that it is released after every other member.
@@ -56,7 +70,8 @@ public:
 private:
     void handleAsyncUpdate() override;
     void applyOversamplingFactor (int index);
-    void processChain (juce::AudioBuffer<float>& buffer) noexcept;
+    void process (juce::AudioBuffer<float>& buffer, bool bypassedByHost);
+    void processChain (juce::AudioBuffer<float>& buffer, bool bypassedByHost) noexcept;
     void resetChainState() noexcept;
     int bypassRampSteps (int bypassMode) const noexcept;
     static void copyChannelZeroToOthers (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
@@ -65,8 +80,12 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bypassGain { 0.0f };
     int lastBypassMode = 0;
     juce::AudioBuffer<float> dryBuffer;
+    DryDelay dryDelay;
     ToneControl toneControl;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> toneSmoothed { 0.5f };
+    // Set when a tone ramp ended inside a block that was filtered with the
+    // ramp's value at the block's start: the next block designs the target's.
+    bool toneTargetPending = false;
     std::unique_ptr<ClippingStage> clippingStage;
     std::unique_ptr<OutputStage> outputStage;
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 3> oversamplers;

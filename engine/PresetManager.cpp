@@ -4,6 +4,8 @@
 #include "PresetsFile.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -56,8 +58,7 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts
 
     numFactoryPresets = static_cast<int> (presets.size());
 
-    for (auto& preset : PresetsFile (getPresetsFile()).read())
-        presets.push_back (std::move (preset));
+    readUserPresets();
 
     for (size_t i = 0; i < presets.size(); ++i)
     {
@@ -68,6 +69,59 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts
             break;
         }
     }
+}
+
+void PresetManager::readUserPresets()
+{
+    const auto path = getPresetsFile();
+    const PresetsFile file (path);
+    auto contents = file.load();
+
+    switch (contents.state)
+    {
+        case PresetsFile::Contents::State::missing:
+            break;
+
+        case PresetsFile::Contents::State::cannotRead:
+            unreadableNotice =
+                PresetsFileNotice { PresetsFileNotice::Kind::unreadableAtStart, path, {}, false, contents.reason };
+            break;
+
+        case PresetsFile::Contents::State::doesNotParse:
+            // An empty file holds nothing to recover.
+            if (contents.bytes.getSize() > 0)
+                unreadableNotice = PresetsFileNotice {
+                    PresetsFileNotice::Kind::unreadableAtStart, path, file.findAsideFile(), false, {}
+                };
+            break;
+
+        case PresetsFile::Contents::State::parsed:
+            presets.insert (presets.end(), contents.parsed.presets.begin(), contents.parsed.presets.end());
+
+            if (! contents.parsed.textAfterRoot)
+                lastKnownFile = { std::string (static_cast<const char*> (contents.bytes.getData()),
+                                               contents.bytes.getSize()),
+                                  std::move (contents.parsed.presets) };
+
+            break;
+    }
+}
+
+std::optional<PresetsFileNotice> PresetManager::takePresetsFileNotice()
+{
+    if (unreadableNotice.has_value() && ! unreadableNoticeTaken)
+    {
+        unreadableNoticeTaken = true;
+        auto notice = *unreadableNotice;
+
+        // Another copy may have taken the foreseen name since.
+        if (! notice.kept && notice.keptAs != juce::File())
+            notice.keptAs = PresetsFile (notice.file).findAsideFile();
+
+        return notice;
+    }
+
+    return std::exchange (writeFailedNotice, std::nullopt);
 }
 
 PresetManager::~PresetManager()
@@ -194,6 +248,33 @@ juce::File PresetManager::getPresetsFile() const
 
 void PresetManager::saveToDisk() const
 {
-    if (PresetsFile (getPresetsFile()).write (unsavedChanges))
-        unsavedChanges.clear();
+    const auto file = getPresetsFile();
+    const auto result = PresetsFile (file).write (
+        unsavedChanges, { presets.cbegin() + numFactoryPresets, presets.cend() }, &lastKnownFile);
+
+    switch (result.outcome)
+    {
+        case PresetsFile::WriteResult::Outcome::written:
+            unsavedChanges.clear();
+            writesFailing = false;
+            writeFailedNotice.reset();
+
+            if (unreadableNotice.has_value() && ! unreadableNotice->kept && result.keptAside != juce::File())
+            {
+                unreadableNotice->keptAs = result.keptAside;
+                unreadableNotice->kept = true;
+            }
+
+            break;
+
+        case PresetsFile::WriteResult::Outcome::deferred:
+            break;
+
+        case PresetsFile::WriteResult::Outcome::failed:
+            if (! std::exchange (writesFailing, true))
+                writeFailedNotice =
+                    PresetsFileNotice { PresetsFileNotice::Kind::writeFailed, file, {}, false, result.reason };
+
+            break;
+    }
 }

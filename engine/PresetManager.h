@@ -2,9 +2,11 @@
 
 #include "PresetRecord.h"
 #include "PresetsFile.h"
+#include "PresetsFileNotice.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <vector>
 
 // The processor's presets: the nine factory presets first, then the user
@@ -35,6 +37,13 @@ public:
     void saveToDisk() const;
     juce::File getPresetsFile() const;
 
+    // What the player must be told about the presets file, each notice given
+    // once: that it could not be read at the start (once per instance), then
+    // that a write failed (once per run of failing writes; a write that
+    // succeeds ends the run). A write put off because another instance held
+    // the file's lock is no failure.
+    std::optional<PresetsFileNotice> takePresetsFileNotice();
+
     juce::AudioProcessorValueTreeState& apvts;
     std::vector<Preset> presets;
     int currentPreset = 0;
@@ -46,6 +55,7 @@ public:
     void applyPreset (const Preset& preset);
 
 private:
+    void readUserPresets();
     int countUserPresetsNamed (const juce::String& name) const;
     Preset presetOfCurrentValues (const juce::String& name) const;
     // The change that replaces or deletes the user preset at the index, told
@@ -59,6 +69,17 @@ private:
     // write keeps them for the next one. Not a part of the presets' state,
     // hence written by the const saveToDisk.
     mutable std::vector<PresetsFile::Change> unsavedChanges;
+
+    // The file as this instance last read or wrote it: a write that finds it
+    // unchanged on disk need not parse it again.
+    mutable PresetsFile::Snapshot lastKnownFile;
+
+    // What is still to be told (see takePresetsFileNotice). A write that
+    // keeps the unreadable file aside says where, hence mutable.
+    mutable std::optional<PresetsFileNotice> unreadableNotice;
+    bool unreadableNoticeTaken = false;
+    mutable std::optional<PresetsFileNotice> writeFailedNotice;
+    mutable bool writesFailing = false;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

@@ -111,12 +111,34 @@ namespace UntrustedXml
         return deepest;
     }
 
+    // Whether "<!DOCTYPE" occurs, in any case. Its letters have no other
+    // upper or lower case than the ASCII ones, so bytes compare; only after a
+    // "<!", which is rare, so that a large file is scanned quickly.
+    inline bool containsDoctype (const char* p)
+    {
+        const char* const keyword = "DOCTYPE";
+
+        for (; (p = std::strstr (p, "<!")) != nullptr; p += 2)
+        {
+            size_t matched = 0;
+
+            while (keyword[matched] != 0
+                   && (p[2 + matched] == keyword[matched] || p[2 + matched] == keyword[matched] - 'A' + 'a'))
+                ++matched;
+
+            if (keyword[matched] == 0)
+                return true;
+        }
+
+        return false;
+    }
+
     inline bool isSafeToParse (const juce::String& text)
     {
         if (maxNestingDepth (text.toRawUTF8()) > kMaxNestingDepth)
             return false;
 
-        if (text.containsIgnoreCase ("<!DOCTYPE"))
+        if (containsDoctype (text.toRawUTF8()))
             return false;
 
         // The markup characters are ASCII, so the UTF-8 bytes can be scanned
@@ -277,8 +299,15 @@ namespace UntrustedXml
             return nullptr;
 
         const juce::String wrapperTag ("whole-document"), markTag ("end-of-document");
-        auto wrapper = juce::parseXML ("<" + wrapperTag + ">" + juce::String (*rootStart) + "<" + markTag + "/></"
-                                       + wrapperTag + ">");
+
+        // Built in one buffer: a large file would otherwise be copied whole
+        // at every step of the concatenation.
+        const auto rest = text.getCharPointer().getAddress() + text.getNumBytesAsUTF8() - rootStart->getAddress();
+        juce::String wrapped;
+        wrapped.preallocateBytes (static_cast<size_t> (rest) + 64);
+        wrapped << "<" << wrapperTag << ">" << juce::StringRef (*rootStart) << "<" << markTag << "/></" << wrapperTag
+                << ">";
+        auto wrapper = juce::parseXML (wrapped);
 
         if (wrapper == nullptr || wrapper->getNumChildElements() != 2)
             return nullptr;

@@ -1,15 +1,23 @@
-// Writes of presets.xml that must not lose presets: a write cut short, other
-// instances holding older copies, a lock that stays busy, and two processes
-// saving at once.
+// Writes of presets.xml that must not lose presets: a write cut short, a file
+// that cannot be opened or read at the moment of a write, a file spoiled after
+// the instance read it, other instances holding older copies, a lock that
+// stays busy, and two processes saving at once.
 
 #include "PresetTestSupport.h"
 #include "engine/ParameterIDs.h"
 #include "engine/PresetsFile.h"
 #include "engine/PresetsFileLock.h"
+#include "helpers/FilePermissionsEnforced.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +84,54 @@ namespace
 
         return -1;
     }
+
+    // A player's four presets, each with all six values.
+    std::vector<PresetRecord> bandPresets()
+    {
+        std::vector<PresetRecord> presets;
+        const char* const names[] = { "Lead", "Rhythm", "Solo", "Crunch" };
+
+        for (int i = 0; i < 4; ++i)
+        {
+            auto preset = presetWithDrive (names[i], 0.2f * static_cast<float> (i + 1));
+            preset.values[ParamIDs::tone] = 0.125f * static_cast<float> (i);
+            preset.values[ParamIDs::level] = 0.75f;
+            preset.values[ParamIDs::diodeMode] = static_cast<float> (i % 3);
+            preset.values[ParamIDs::oversampling] = 1.0f;
+            preset.values[ParamIDs::bypassMode] = static_cast<float> (i % 2);
+            presets.push_back (std::move (preset));
+        }
+
+        return presets;
+    }
+
+    // By name and by every value, in order.
+    ::testing::AssertionResult samePresets (const std::vector<PresetRecord>& actual,
+                                            const std::vector<PresetRecord>& expected)
+    {
+        if (actual.size() != expected.size())
+            return ::testing::AssertionFailure() << actual.size() << " presets, not " << expected.size();
+
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (actual[i].name != expected[i].name || actual[i].values != expected[i].values)
+                return ::testing::AssertionFailure() << "preset " << i << " is \"" << actual[i].name << "\", not \""
+                                                     << expected[i].name << "\" with the same values";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    PresetRecord savedAs (const juce::String& name, Tarnhowl2Processor& processor)
+    {
+        PresetRecord preset;
+        preset.name = name;
+        preset.values = storedValues (processor);
+        return preset;
+    }
+
+    juce::File asideFile()
+    {
+        return presetsFolder().getChildFile ("presets.xml.unreadable");
+    }
 }
 
 TEST_F (PresetsFileWriteTest, TwoInstancesChangeOnDiskOnlyWhatEachChanged)
@@ -134,12 +190,28 @@ TEST_F (PresetsFileWriteTest, TwoInstancesChangeOnDiskOnlyWhatEachChanged)
           { { "W", 0.2f }, { "X", 0.6f } },
           { { "W", 0.2f } },
           { { "X", 0.6f } } },
-        { "new names from both instances are all kept, in the order written",
+        { "new presets from both instances are all kept, in the order written, even under one name",
           {},
           { { a, save, "P", 0.1f }, { b, save, "Q", 0.2f }, { a, save, "R", 0.3f }, { b, save, "P", 0.4f } },
-          { { "P", 0.4f }, { "Q", 0.2f }, { "R", 0.3f } },
+          { { "P", 0.1f }, { "Q", 0.2f }, { "R", 0.3f }, { "P", 0.4f } },
           { { "P", 0.1f }, { "R", 0.3f } },
           { { "Q", 0.2f }, { "P", 0.4f } } },
+        { "each instance's later saves of a shared name replace only its own preset",
+          {},
+          { { a, save, "Same", 0.1f },
+            { b, save, "Same", 0.2f },
+            { a, save, "Same", 0.3f },
+            { b, save, "Same", 0.4f },
+            { a, remove, "Same" } },
+          { { "Same", 0.4f } },
+          {},
+          { { "Same", 0.4f } } },
+        { "a save replacing a preset read from the file still replaces it after another instance's overwrite",
+          { { "X", 0.1f } },
+          { { b, save, "X", 0.9f }, { a, save, "X", 0.5f } },
+          { { "X", 0.5f } },
+          { { "X", 0.5f } },
+          { { "X", 0.9f } } },
         { "a save replaces the first of two presets of a name, on disk as in the list",
           { { "X", 0.1f }, { "X", 0.2f } },
           { { a, save, "X", 0.5f } },
@@ -330,6 +402,208 @@ TEST_F (PresetsFileWriteTest, AWriteCutShortLeavesTheOldFileWholeAndTheNextWrite
     }
 }
 
+TEST_F (PresetsFileWriteTest, AtTheOpenFileLimitAWriteFailsLeavesTheFileInPlaceAndTheNextWriteCarriesIt)
+{
+    const auto band = bandPresets();
+    writePresetsFile (PresetsFile::toText (band));
+    const auto oldBytes = bytesOf (presetsFile());
+
+    Tarnhowl2Processor processor;
+    auto& manager = processor.presetManager;
+    ASSERT_EQ (numUserPresets (manager), 4);
+    setRaw (processor, ParamIDs::drive, 0.777f);
+    const auto saved = savedAs ("New", processor);
+    setRaw (processor, ParamIDs::drive, 0.333f);
+    const auto savedToo = savedAs ("New too", processor);
+    const auto reasonExpected = juce::String (std::strerror (EMFILE));
+
+    // The limit and the descriptors taken stay in a child process.
+    const auto child = fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+    {
+        int failures = 0;
+        rlimit limit {};
+        getrlimit (RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = std::min<rlim_t> (limit.rlim_cur, 256);
+        setrlimit (RLIMIT_NOFILE, &limit);
+
+        // Every descriptor below the limit taken.
+        std::vector<int> taken;
+
+        for (int descriptor; (descriptor = ::open ("/dev/null", O_RDONLY)) >= 0;)
+            taken.push_back (descriptor);
+
+        if (errno != EMFILE)
+            failures |= 1;
+
+        setRaw (processor, ParamIDs::drive, 0.777f);
+        manager.savePreset ("New");
+        const auto notice = manager.takePresetsFileNotice();
+
+        if (! notice.has_value() || notice->kind != PresetsFileNotice::Kind::writeFailed
+            || notice->reason != reasonExpected || notice->file != presetsFile())
+            failures |= 2;
+
+        // Still failing: one notice for the run, not one per write.
+        setRaw (processor, ParamIDs::drive, 0.333f);
+        manager.savePreset ("New too");
+
+        if (manager.takePresetsFileNotice().has_value())
+            failures |= 4;
+
+        if (numUserPresets (manager) != 6 || manager.presets.back().name != "New too")
+            failures |= 8;
+
+        for (const auto descriptor : taken)
+            ::close (descriptor);
+
+        if (bytesOf (presetsFile()) != oldBytes || asideFile().exists())
+            failures |= 16;
+
+        manager.deletePreset (userIndexOf (manager, "Rhythm", 0));
+
+        if (manager.takePresetsFileNotice().has_value())
+            failures |= 32;
+
+        _exit (failures);
+    }
+
+    int status = 0;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+    ASSERT_TRUE (WIFEXITED (status)) << "the child ended by signal " << WTERMSIG (status);
+    const auto failures = WEXITSTATUS (status);
+    EXPECT_EQ (failures & 1, 0) << "the descriptors did not run out";
+    EXPECT_EQ (failures & 2, 0) << "the failed write was not told, with the file and its reason";
+    EXPECT_EQ (failures & 4, 0) << "a second failed write in a row was told again";
+    EXPECT_EQ (failures & 8, 0) << "the list lacks the saves";
+    EXPECT_EQ (failures & 16, 0) << "the file was changed or moved aside";
+    EXPECT_EQ (failures & 32, 0) << "a write that succeeded was told";
+
+    EXPECT_TRUE (samePresets (presetsOnDisk(), { band[0], band[2], band[3], saved, savedToo }));
+    EXPECT_EQ (presetsFolderFileNames(), juce::StringArray ({ "presets.xml", "presets.xml.lock" }));
+}
+
+TEST_F (PresetsFileWriteTest, AFileSpoiledAfterTheInstanceReadItGivesWayToTheInstancesWholeList)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> spoil;
+        bool keptAside;
+    };
+
+    const Case cases[] = {
+        { "cut in half",
+          []
+          {
+              const auto bytes = bytesOf (presetsFile());
+              ASSERT_TRUE (presetsFile().replaceWithData (bytes.getData(), bytes.getSize() / 2));
+          },
+          true },
+        { "an unescaped '&' written over it",
+          [] { writePresetsFile (R"(<Presets><Preset name="Rock & Roll"/></Presets>)"); }, true },
+        { "emptied", [] { writePresetsFile ({}); }, false },
+        { "deleted", [] { ASSERT_TRUE (presetsFile().deleteFile()); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetsFolderTest::SetUp();
+        const auto band = bandPresets();
+        writePresetsFile (PresetsFile::toText (band));
+
+        Tarnhowl2Processor processor;
+        auto& manager = processor.presetManager;
+        ASSERT_EQ (numUserPresets (manager), 4) << c.what;
+
+        c.spoil();
+        const auto spoiled = presetsFile().existsAsFile() ? bytesOf (presetsFile()) : juce::MemoryBlock();
+        setRaw (processor, ParamIDs::drive, 0.9f);
+        manager.savePreset ("New");
+
+        EXPECT_TRUE (samePresets (presetsOnDisk(), { band[0], band[1], band[2], band[3], savedAs ("New", processor) }))
+            << c.what;
+        EXPECT_FALSE (manager.takePresetsFileNotice().has_value()) << c.what << ": the write succeeded";
+
+        if (c.keptAside)
+        {
+            EXPECT_EQ (bytesOf (asideFile()), spoiled) << c.what;
+            EXPECT_EQ (presetsFolderFileNames(),
+                       juce::StringArray ({ "presets.xml", "presets.xml.lock", "presets.xml.unreadable" }))
+                << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (presetsFolderFileNames(), juce::StringArray ({ "presets.xml", "presets.xml.lock" })) << c.what;
+        }
+    }
+}
+
+TEST_F (PresetsFileWriteTest, AFileThatCannotBeReadAtAWriteIsLeftAsItIsAndTheWriteFails)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> block, unblock;
+        int error;
+    };
+
+    const Case cases[] = {
+        { "no read permission", [] { ASSERT_EQ (::chmod (presetsFile().getFullPathName().toRawUTF8(), 0), 0); },
+          [] { ::chmod (presetsFile().getFullPathName().toRawUTF8(), 0644); }, EACCES },
+        { "a folder in its place",
+          []
+          {
+              ASSERT_TRUE (presetsFile().deleteFile());
+              ASSERT_TRUE (presetsFile().createDirectory().wasOk());
+          },
+          [] { ASSERT_TRUE (presetsFile().deleteRecursively()); }, EISDIR },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetsFolderTest::SetUp();
+        const auto band = bandPresets();
+        writePresetsFile (PresetsFile::toText (band));
+
+        Tarnhowl2Processor processor;
+        auto& manager = processor.presetManager;
+        ASSERT_EQ (numUserPresets (manager), 4) << c.what;
+
+        c.block();
+        setRaw (processor, ParamIDs::drive, 0.9f);
+
+        {
+            const testing_helpers::FilePermissionsEnforced asAnyUser;
+            manager.savePreset ("New");
+        }
+
+        const auto notice = manager.takePresetsFileNotice();
+        ASSERT_TRUE (notice.has_value()) << c.what;
+        EXPECT_EQ (notice->kind, PresetsFileNotice::Kind::writeFailed) << c.what;
+        EXPECT_EQ (notice->reason, juce::String (std::strerror (c.error))) << c.what;
+        EXPECT_EQ (userPresetNames (manager), juce::StringArray ({ "Lead", "Rhythm", "Solo", "Crunch", "New" }))
+            << c.what;
+        EXPECT_FALSE (asideFile().exists()) << c.what;
+
+        c.unblock();
+
+        if (presetsFile().existsAsFile())
+        {
+            EXPECT_TRUE (samePresets (presetsOnDisk(), band)) << c.what << ": the file as it was";
+        }
+
+        manager.deletePreset (userIndexOf (manager, "Solo", 0));
+
+        EXPECT_TRUE (samePresets (presetsOnDisk(), { band[0], band[1], band[3], savedAs ("New", processor) }))
+            << c.what;
+        EXPECT_FALSE (manager.takePresetsFileNotice().has_value()) << c.what;
+        EXPECT_FALSE (asideFile().exists()) << c.what;
+    }
+}
+
 TEST_F (PresetsFileWriteTest, WhileAnotherHolderKeepsTheLockAWriteWaitsThenLeavesTheFileForTheNextWrite)
 {
     struct Case
@@ -446,6 +720,30 @@ namespace
         return folder.getChildFile ("done-" + role);
     }
 
+    juce::File childReadyFile (const juce::File& folder, const juce::String& role)
+    {
+        return folder.getChildFile ("ready-" + role);
+    }
+
+    // Says that this child has come so far, and waits until the other has too.
+    ::testing::AssertionResult meetOtherChild (const juce::File& mine, const juce::File& others)
+    {
+        if (! mine.create().wasOk())
+            return ::testing::AssertionFailure() << "cannot create " << mine.getFullPathName();
+
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+
+        while (! others.exists())
+        {
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return ::testing::AssertionFailure() << "the other child never came to " << others.getFileName();
+
+            juce::Thread::sleep (5);
+        }
+
+        return ::testing::AssertionSuccess();
+    }
+
     const PresetRecord* findNamed (const std::vector<PresetRecord>& presets, const juce::String& name)
     {
         for (const auto& preset : presets)
@@ -473,6 +771,10 @@ TEST (PresetsFileWriteChild, SavesAndDeletesInALoop)
     auto& manager = processor.presetManager;
     setRaw (processor, ParamIDs::tone, role == "A" ? 0.1f : 0.2f);
 
+    // Both start from the empty file, so that each list holds only what its
+    // own process saved.
+    ASSERT_TRUE (meetOtherChild (childReadyFile (folder, role), childReadyFile (folder, other)));
+
     for (int i = 0; i < kChildIterations; ++i)
     {
         setRaw (processor, ParamIDs::drive, static_cast<float> (i) / 1000.0f);
@@ -490,15 +792,7 @@ TEST (PresetsFileWriteChild, SavesAndDeletesInALoop)
 
     // Once both loops are over, a last write carries whatever a busy lock
     // held back.
-    ASSERT_TRUE (childDoneFile (folder, role).create().wasOk());
-    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-
-    while (! childDoneFile (folder, other).exists())
-    {
-        ASSERT_LT (juce::Time::getMillisecondCounter(), deadline) << "the other child never finished";
-        juce::Thread::sleep (5);
-    }
-
+    ASSERT_TRUE (meetOtherChild (childDoneFile (folder, role), childDoneFile (folder, other)));
     manager.saveToDisk();
     ASSERT_TRUE (childListFile (folder, role).replaceWithText (PresetsFile::toText (userPresets (manager))));
 }
@@ -541,42 +835,30 @@ TEST_F (PresetsFileWriteTest, TwoProcessesSavingInALoopLoseNothing)
     const auto listB = presetsOnDisk (childListFile (folder, "B"));
     const std::vector<PresetRecord>* lists[] = { &listA, &listB };
 
-    // Each process's own names: on disk exactly as in its list.
-    size_t expectedCount = kSharedNames;
-
+    // Every preset of each process's list is on disk with its values: its
+    // own names once, and each shared name once for each process, since
+    // neither process's new preset may replace the other's.
     for (int i = 0; i < 2; ++i)
     {
         for (const auto& preset : *lists[i])
         {
-            if (! preset.name.startsWith (roles[i] + " "))
-                continue;
-
-            ++expectedCount;
-            const auto* stored = findNamed (onDisk, preset.name);
-            ASSERT_NE (stored, nullptr) << preset.name << " is missing";
-            EXPECT_EQ (stored->values, preset.values) << preset.name;
+            const auto copies = std::count_if (onDisk.begin(), onDisk.end(),
+                                               [&preset] (const PresetRecord& stored) {
+                                                   return stored.name == preset.name && stored.values == preset.values;
+                                               });
+            EXPECT_EQ (copies, 1) << roles[i] << ": " << preset.name;
         }
     }
 
-    // A shared name holds what one of the two saved last.
     for (int i = 0; i < kSharedNames; ++i)
     {
         const auto name = "Shared " + juce::String (i);
-        const auto* stored = findNamed (onDisk, name);
-        const auto* inA = findNamed (listA, name);
-        const auto* inB = findNamed (listB, name);
-        ASSERT_NE (stored, nullptr) << name << " is missing";
-        ASSERT_NE (inA, nullptr);
-        ASSERT_NE (inB, nullptr);
-        EXPECT_TRUE (stored->values == inA->values || stored->values == inB->values) << name;
+        EXPECT_NE (findNamed (listA, name), nullptr) << name;
+        EXPECT_NE (findNamed (listB, name), nullptr) << name;
     }
 
-    // Nothing else, and no name twice.
-    EXPECT_EQ (onDisk.size(), expectedCount);
-
-    for (size_t i = 0; i < onDisk.size(); ++i)
-        for (size_t j = i + 1; j < onDisk.size(); ++j)
-            EXPECT_NE (onDisk[i].name, onDisk[j].name);
+    // Nothing else.
+    EXPECT_EQ (onDisk.size(), listA.size() + listB.size());
 
     folder.deleteRecursively();
 }

@@ -4,10 +4,7 @@
 #include "MessagePump.h"
 #include "engine/ParameterIDs.h"
 #include "helpers/ProcessorDriver.h"
-
-#include "engine/dsp/ClippingStage.h"
-#include "engine/dsp/OutputStage.h"
-#include "engine/dsp/ToneControl.h"
+#include "helpers/PulseArrival.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +49,17 @@ namespace
         tarnhowl::pumpMessages();
         return processor.getLatencySamples();
     }
+
+    // What the pedal passes when bypassed: the input delayed by the latency
+    // it reports, so that the host's compensation keeps it in time.
+    std::vector<float> delayedSlice (const std::vector<float>& x, size_t start, size_t length, int delay)
+    {
+        std::vector<float> y (length, 0.0f);
+        for (size_t i = 0; i < length; ++i)
+            if (start + i >= static_cast<size_t> (delay))
+                y[i] = x[start + i - static_cast<size_t> (delay)];
+        return y;
+    }
 }
 
 TEST (ProcessingChain, HardBypassIsImmediateAndTheCircuitResumesWhereItStopped)
@@ -73,9 +81,14 @@ TEST (ProcessingChain, HardBypassIsImmediateAndTheCircuitResumesWhereItStopped)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (processOneBlock (a, blockOf (i)), processOneBlock (b, blockOf (i)));
 
+    const int latency = reportedLatency (a);
+    EXPECT_EQ (latency, 4);
+
     setRaw (a, ParamIDs::bypass, 1.0f);
     for (int i = 4; i < 8; ++i)
-        EXPECT_EQ (processOneBlock (a, blockOf (i)), blockOf (i)) << "block " << i << " must be the dry input";
+        EXPECT_EQ (processOneBlock (a, blockOf (i)),
+                   delayedSlice (input, static_cast<size_t> (i * block), block, latency))
+            << "block " << i << " must be the dry input, delayed by the latency";
 
     setRaw (a, ParamIDs::bypass, 0.0f);
     for (int i = 8; i < 12; ++i)
@@ -100,19 +113,20 @@ TEST (ProcessingChain, SoftBypassFadesOverTheHostSampleCountThenBypassesFully)
         Tarnhowl2Processor processor;
         setRaw (processor, ParamIDs::drive, 0.8f);
         processor.prepareToPlay (c.rate, block);
+        const int latency = reportedLatency (processor);
         processOneBlock (processor, slice (input, 0, block));
 
         setRaw (processor, ParamIDs::bypass, 1.0f);
-        const auto dry = slice (input, block, block);
-        const auto fading = processOneBlock (processor, dry);
+        const auto fading = processOneBlock (processor, slice (input, block, block));
+        const auto dry = delayedSlice (input, block, block, latency);
 
         for (int i = 0; i < c.fadeSamples - 1; ++i)
             ASSERT_NE (fading[static_cast<size_t> (i)], dry[static_cast<size_t> (i)]) << "still fading at " << i;
         for (int i = c.fadeSamples - 1; i < block; ++i)
             ASSERT_EQ (fading[static_cast<size_t> (i)], dry[static_cast<size_t> (i)]) << "fade over at " << i;
 
-        const auto next = slice (input, 2 * block, block);
-        EXPECT_EQ (processOneBlock (processor, next), next);
+        EXPECT_EQ (processOneBlock (processor, slice (input, 2 * block, block)),
+                   delayedSlice (input, 2 * block, block, latency));
     }
 }
 
@@ -130,8 +144,8 @@ TEST (ProcessingChain, SwitchingToHardDuringASoftFadeCompletesItAtOnce)
     EXPECT_NE (fading, slice (input, block, block)) << "the soft fade lasts longer than one block";
 
     setRaw (processor, ParamIDs::bypassMode, 1.0f);
-    const auto dry = slice (input, 2 * block, block);
-    EXPECT_EQ (processOneBlock (processor, dry), dry);
+    EXPECT_EQ (processOneBlock (processor, slice (input, 2 * block, block)),
+               delayedSlice (input, 2 * block, block, reportedLatency (processor)));
 }
 
 TEST (ProcessingChain, ChoicesMadeWhileBypassedApplyWhenTheEffectReturns)
@@ -177,6 +191,143 @@ TEST (ProcessingChain, ChoicesMadeWhileBypassedApplyWhenTheEffectReturns)
 
         EXPECT_EQ (reportedLatency (a), c.latencyAfter);
     }
+}
+
+namespace
+{
+    // One block through the processor, by the footswitch's road or, with
+    // byHost, through the host's bypass call.
+    testing_helpers::StereoRender renderBlock (Tarnhowl2Processor& processor, const std::vector<float>& input,
+                                               bool byHost = false)
+    {
+        const int n = static_cast<int> (input.size());
+        juce::AudioBuffer<float> buffer (2, n);
+        buffer.copyFrom (0, 0, input.data(), n);
+        buffer.clear (1, 0, n);
+        juce::MidiBuffer midi;
+
+        if (byHost)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+
+        return { { buffer.getReadPointer (0), buffer.getReadPointer (0) + n },
+                 { buffer.getReadPointer (1), buffer.getReadPointer (1) + n } };
+    }
+
+    // A "Soft" crossfade block: sample i is g * wet + (1 - g) * dry, with the
+    // wet gain g moving linearly over fadeSamples from its start value.
+    ::testing::AssertionResult isCrossfade (const std::vector<float>& out, const std::vector<float>& wet,
+                                            const std::vector<float>& dry, int fadeSamples, bool fadingOut)
+    {
+        // The processor's ramp adds up its step in single precision.
+        constexpr double kTolerance = 1.0e-5;
+
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            const double step = std::min (1.0, static_cast<double> (i + 1) / fadeSamples);
+            const double g = fadingOut ? 1.0 - step : step;
+            const double expected = g * static_cast<double> (wet[i]) + (1.0 - g) * static_cast<double> (dry[i]);
+
+            if (! (std::abs (static_cast<double> (out[i]) - expected) <= kTolerance))
+                return ::testing::AssertionFailure()
+                       << "sample " << i << ": " << out[i] << " instead of " << expected << " (wet gain " << g << ")";
+        }
+
+        return ::testing::AssertionSuccess();
+    }
+}
+
+// Bypassed blocks carry the input delayed by the reported latency, and a
+// "Soft" crossfade mixes the processed signal with that same delayed input,
+// whichever switch bypasses: the footswitch or the host's bypass.
+TEST (ProcessingChain, BypassedAndFadingBlocksCarryTheInputDelayedByTheReportedLatency)
+{
+    constexpr int block = 256, fadeSamples = 239; // "Soft" at 48 kHz
+    const auto input = pluck (48000.0, block * 8);
+    auto blockOf = [&] (int index) { return slice (input, static_cast<size_t> (index * block), block); };
+
+    for (int choice : { 0, 1, 2 })
+    {
+        for (bool byHost : { false, true })
+        {
+            SCOPED_TRACE (juce::String (2 << choice) + "x, " + (byHost ? "host's bypass" : "footswitch"));
+
+            // a: engaged for blocks 0-1, switched off at block 2, bypassed
+            // 3-4, switched on at block 5, engaged from there.
+            // b: never bypassed, and never sees blocks 3-4, in which a's
+            // circuit stands still: its output is a's processed signal.
+            Tarnhowl2Processor a, b;
+            for (auto* p : { &a, &b })
+            {
+                setRaw (*p, ParamIDs::oversampling, static_cast<float> (choice));
+                p->prepareToPlay (48000.0, block);
+            }
+            const int latency = reportedLatency (a);
+            ASSERT_GT (latency, 0);
+
+            auto runA = [&] (int index, bool bypassed)
+            {
+                if (! byHost)
+                    setRaw (a, ParamIDs::bypass, bypassed ? 1.0f : 0.0f);
+                const auto out = renderBlock (a, blockOf (index), byHost && bypassed);
+                EXPECT_EQ (out.right, out.left) << "block " << index;
+                return out.left;
+            };
+            auto wetOf = [&] (int index) { return renderBlock (b, blockOf (index)).left; };
+            auto dryOf = [&] (int index)
+            { return delayedSlice (input, static_cast<size_t> (index * block), block, latency); };
+
+            for (int i : { 0, 1 })
+                EXPECT_EQ (runA (i, false), wetOf (i)) << "block " << i;
+
+            EXPECT_TRUE (isCrossfade (runA (2, true), wetOf (2), dryOf (2), fadeSamples, true));
+
+            for (int i : { 3, 4 })
+                EXPECT_EQ (runA (i, true), dryOf (i)) << "block " << i;
+
+            EXPECT_TRUE (isCrossfade (runA (5, false), wetOf (5), dryOf (5), fadeSamples, false));
+
+            for (int i : { 6, 7 })
+                EXPECT_EQ (runA (i, false), wetOf (i)) << "block " << i;
+        }
+    }
+}
+
+// A factor chosen while bypassed waits for the fade-in, and so does the
+// latency report; the dry delay stays equal to the latency in force.
+TEST (ProcessingChain, AFactorChosenWhileBypassedKeepsTheDryPathInTimeWithTheReportedLatency)
+{
+    constexpr int block = 256, fadeSamples = 239;
+    const auto input = pluck (48000.0, block * 6);
+    auto blockOf = [&] (int index) { return slice (input, static_cast<size_t> (index * block), block); };
+    auto dryOf = [&] (int index, int latency)
+    { return delayedSlice (input, static_cast<size_t> (index * block), block, latency); };
+
+    Tarnhowl2Processor a;
+    a.prepareToPlay (48000.0, block);
+    ASSERT_EQ (reportedLatency (a), 4);
+
+    renderBlock (a, blockOf (0));
+    setRaw (a, ParamIDs::bypass, 1.0f);
+    renderBlock (a, blockOf (1));
+    EXPECT_EQ (renderBlock (a, blockOf (2)).left, dryOf (2, 4));
+
+    setRaw (a, ParamIDs::oversampling, 2.0f);
+    EXPECT_EQ (renderBlock (a, blockOf (3)).left, dryOf (3, 4));
+    EXPECT_EQ (reportedLatency (a), 4) << "the factor waits for the effect";
+
+    // Applying a factor clears every memory of the circuit, so a processor
+    // that applies it in the same block gives a's processed signal.
+    Tarnhowl2Processor fresh;
+    fresh.prepareToPlay (48000.0, block);
+    setRaw (fresh, ParamIDs::oversampling, 2.0f);
+
+    setRaw (a, ParamIDs::bypass, 0.0f);
+    EXPECT_TRUE (isCrossfade (renderBlock (a, blockOf (4)).left, renderBlock (fresh, blockOf (4)).left, dryOf (4, 6),
+                              fadeSamples, false));
+    EXPECT_EQ (reportedLatency (a), 6);
+    EXPECT_EQ (renderBlock (a, blockOf (5)).left, renderBlock (fresh, blockOf (5)).left);
 }
 
 TEST (ProcessingChain, SeveralFactorChangesBetweenMessageLoopsGiveOneLatencyReport)
@@ -316,46 +467,6 @@ namespace
     class WetPathDelay : public ::testing::TestWithParam<LatencyCase>
     {
     };
-
-    // A smooth impulse: a Gaussian pulse 0.25 ms wide at 0.1 s, small enough
-    // for the clipping stage to stay nearly linear, and band-limited well
-    // below every host rate, so that it can be evaluated at any rate exactly.
-    double smoothImpulse (double t)
-    {
-        constexpr double kCentre = 0.1, kWidth = 0.00025, kAmplitude = 0.05;
-        const double u = (t - kCentre) / kWidth;
-        return kAmplitude * std::exp (-u * u);
-    }
-
-    // The circuit at the oversampled rate, fed the impulse evaluated at that
-    // rate and decimated by picking samples: the wet path without the
-    // oversampler, so without its delay.
-    std::vector<float> circuitWithoutOversampler (double osRate, int factor, int numHostSamples)
-    {
-        ClippingStage clipping;
-        clipping.setDrive (0.4f);
-        clipping.prepare (osRate);
-        clipping.setDiodeMode (0);
-        ToneControl tone;
-        tone.prepare (osRate);
-        tone.setTone (0.55f);
-        tone.reset();
-        OutputStage output;
-        output.prepare (osRate);
-
-        std::vector<float> result (static_cast<size_t> (numHostSamples));
-        for (int n = 0; n < numHostSamples * factor; ++n)
-        {
-            float x = static_cast<float> (smoothImpulse (n / osRate));
-            x = clipping.processSample (x);
-            float* channel = &x;
-            tone.process (&channel, 1, 1);
-            x = output.processSample (x, 0.55f);
-            if (n % factor == 0)
-                result[static_cast<size_t> (n / factor)] = x;
-        }
-        return result;
-    }
 }
 
 TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
@@ -369,38 +480,23 @@ TEST_P (WetPathDelay, EqualsTheReportedLatencyWithinOneSample)
     processor.prepareToPlay (rate, 512);
     const int latency = reportedLatency (processor);
 
+    // A pulse at 0.1 s.
+    const auto pulse = [] (double t) { return testing_helpers::smoothPulse (t, 0.1); };
     std::vector<float> input (static_cast<size_t> (numSamples));
     for (int n = 0; n < numSamples; ++n)
-        input[static_cast<size_t> (n)] = static_cast<float> (smoothImpulse (n / rate));
+        input[static_cast<size_t> (n)] = static_cast<float> (pulse (n / rate));
 
     const auto wet = renderBlocks (processor, input, 512).left;
-    const auto ideal = circuitWithoutOversampler (rate * factor, factor, numSamples);
+    const auto ideal = testing_helpers::circuitWithoutOversampler (pulse, rate, factor, numSamples);
 
     // The lag that best aligns the impulse responses.
     constexpr int kMaxLag = 16;
-    int bestLag = -1;
-    double bestError = 1.0e300, energy = 0.0;
-    for (int lag = 0; lag <= kMaxLag; ++lag)
-    {
-        double error = 0.0;
-        for (int n = kMaxLag; n < numSamples; ++n)
-        {
-            const double d = static_cast<double> (wet[static_cast<size_t> (n)])
-                             - static_cast<double> (ideal[static_cast<size_t> (n - lag)]);
-            error += d * d;
-            if (lag == 0)
-                energy += static_cast<double> (wet[static_cast<size_t> (n)])
-                          * static_cast<double> (wet[static_cast<size_t> (n)]);
-        }
-        if (error < bestError)
-        {
-            bestError = error;
-            bestLag = lag;
-        }
-    }
+    const auto arrival = testing_helpers::arrivalOf (
+        wet, [&] (int n, int lag) { return static_cast<double> (ideal[static_cast<size_t> (n - lag)]); }, kMaxLag,
+        numSamples, kMaxLag);
 
-    EXPECT_LE (std::abs (bestLag - latency), 1) << "best lag " << bestLag << ", reported " << latency;
-    EXPECT_LT (bestError, 1.0e-4 * energy) << "the two responses should agree once aligned";
+    EXPECT_LE (std::abs (arrival.lag - latency), 1) << "best lag " << arrival.lag << ", reported " << latency;
+    EXPECT_LT (arrival.error, 1.0e-4 * arrival.energy) << "the two responses should agree once aligned";
 }
 
 INSTANTIATE_TEST_SUITE_P (RatesAndFactors, WetPathDelay,

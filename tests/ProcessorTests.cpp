@@ -163,7 +163,22 @@ TEST (Processor, ParametersHaveTheirIdsNamesOrderAndDefaults)
     }
 
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (processor.apvts.getParameter ("bypass")), nullptr);
-    EXPECT_EQ (processor.getBypassParameter(), nullptr);
+}
+
+TEST (Processor, TheFootswitchIsTheHostsBypassExceptUnderLv2)
+{
+    Tarnhowl2Processor processor;
+    EXPECT_EQ (processor.getBypassParameter(), processor.apvts.getParameter ("bypass"));
+
+    // The framework's LV2 wrapper would overwrite the parameter with its
+    // "enabled" port before every block; there the host's bypass arrives
+    // through processBlockBypassed. The wrapper names its type before it
+    // constructs the processor, as here.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+    Tarnhowl2Processor underLv2;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    EXPECT_EQ (underLv2.getBypassParameter(), nullptr);
 }
 
 TEST (Processor, RawValuesAreDenormalisedFloatsAndChoiceIndices)

@@ -25,6 +25,7 @@ namespace
         float oversampling;
         float bypass; // 1 = bypassed
         bool startFade; // flip the footswitch just before the counted blocks
+        bool hostBypass = false; // the host's bypass call, where the format has no bypass parameter of ours
     };
 
     void PrintTo (const SteadyCase& c, std::ostream* os)
@@ -74,7 +75,10 @@ TEST_P (SteadyStateProcessing, NeitherAllocatesNorLocks)
     {
         fill (b);
         testing_helpers::ScopedAllocationCount count;
-        processor.processBlock (buffer, midi);
+        if (c.hostBypass)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
         allocations += count.allocations();
         locks += count.locks();
     }
@@ -87,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P (
     Settings, SteadyStateProcessing,
     ::testing::Values (SteadyCase { "engaged2x", 0.0f, 0.0f, false }, SteadyCase { "engaged4x", 1.0f, 0.0f, false },
                        SteadyCase { "engaged8x", 2.0f, 0.0f, false }, SteadyCase { "fadingOut8x", 2.0f, 0.0f, true },
-                       SteadyCase { "fadingIn2x", 0.0f, 1.0f, true }, SteadyCase { "bypassed", 0.0f, 1.0f, false }),
+                       SteadyCase { "fadingIn2x", 0.0f, 1.0f, true }, SteadyCase { "bypassed", 0.0f, 1.0f, false },
+                       SteadyCase { "bypassed8x", 2.0f, 1.0f, false },
+                       SteadyCase { "hostBypassed4x", 1.0f, 0.0f, false, true }),
     [] (const auto& paramInfo) { return std::string (paramInfo.param.name); });
 
 TEST (RealtimeSafety, TheCounterSeesAllocationsAndLocks)

@@ -256,17 +256,18 @@ TEST_F (StateFuzzPropertyTest, MutatedPresetsTextReadsBackUnchangedAndAppliesInR
         ++readable;
 
         // What the writer makes of the presets reads back as the same presets.
-        const auto reread = PresetsFile::parse (PresetsFile::toXml (*parsed).toString());
+        const auto reread = PresetsFile::parse (PresetsFile::toXml (parsed->presets).toString());
         ASSERT_TRUE (reread.has_value()) << "iteration " << iteration;
-        ASSERT_EQ (reread->size(), parsed->size()) << "iteration " << iteration;
+        EXPECT_FALSE (reread->textAfterRoot) << "iteration " << iteration;
+        ASSERT_EQ (reread->presets.size(), parsed->presets.size()) << "iteration " << iteration;
 
-        for (size_t i = 0; i < parsed->size(); ++i)
+        for (size_t i = 0; i < parsed->presets.size(); ++i)
         {
-            ASSERT_EQ ((*reread)[i].name, (*parsed)[i].name) << "iteration " << iteration;
-            ASSERT_EQ ((*reread)[i].values, (*parsed)[i].values) << "iteration " << iteration;
+            ASSERT_EQ (reread->presets[i].name, parsed->presets[i].name) << "iteration " << iteration;
+            ASSERT_EQ (reread->presets[i].values, parsed->presets[i].values) << "iteration " << iteration;
         }
 
-        for (const auto& preset : *parsed)
+        for (const auto& preset : parsed->presets)
         {
             manager.applyPreset (preset);
             ASSERT_TRUE (everyValueInRange (processor)) << "iteration " << iteration;
@@ -297,16 +298,23 @@ TEST_F (StateFuzzPropertyTest, MutatedPresetsFilesLoadAndSaveSafely)
             ASSERT_TRUE (everyValueInRange (processor)) << "iteration " << iteration;
         }
 
-        // The first write either reads the old file or keeps it aside.
-        const auto kept =
-            PresetsFile::parse (presetsFile().loadFileAsString()).has_value() || presetsFile().getSize() == 0;
+        // The first write reads the old file, and keeps its bytes aside
+        // first when it drops any of them (the file does not parse, or has
+        // text after its root).
+        const auto parsed = PresetsFile::parse (text.data(), text.size());
+        const bool keptAside = ! text.empty() && (! parsed.has_value() || parsed->textAfterRoot);
         manager.savePreset ("Saved");
 
-        if (! kept)
+        if (keptAside)
         {
             juce::MemoryBlock aside;
             presetsFolder().getChildFile ("presets.xml.unreadable").loadFileAsData (aside);
             EXPECT_EQ (bytesOf (aside), text) << "iteration " << iteration;
+        }
+        else
+        {
+            EXPECT_FALSE (presetsFolder().getChildFile ("presets.xml.unreadable").exists())
+                << "iteration " << iteration;
         }
 
         EXPECT_TRUE (userPresetNames (Tarnhowl2Processor().presetManager).contains ("Saved"))

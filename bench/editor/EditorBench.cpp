@@ -13,6 +13,7 @@
 
 #include "EditorWindow.h"
 #include "FreshProcessWindow.h"
+#include "editor/EditorLayout.h"
 #include "editor/ResourceFolder.h"
 #include "editor/Tarnhowl2Editor.h"
 #include "editor/controls/SpriteSheetLoader.h"
@@ -242,12 +243,13 @@ namespace
         state.counters["threads"] = threads;
     }
 
-    // One full repaint of the editor at a window size.
-    void PaintEditor (benchmark::State& state, int width, int height)
+    // One full repaint of the editor at the gear menu's window size of that row.
+    void PaintEditor (benchmark::State& state, size_t row)
     {
+        const auto& size = EditorLayout::kWindowSizes[row];
         Tarnhowl2Processor processor;
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        editor->setSize (width, height);
+        editor->setSize (size.width, size.height);
 
         for (auto _ : state)
             benchmark::DoNotOptimize (tarnhowl::renderComponent (*editor));
@@ -275,9 +277,9 @@ BENCHMARK (DecodeEverything)
     ->UseRealTime();
 BENCHMARK (ConstructEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (ConstructEditorWithoutPictures)->Unit (benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE (PaintEditor, Small, 300, 520)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (PaintEditor, Medium, 450, 780)->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (PaintEditor, Large, 600, 1040)->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (PaintEditor, Small, size_t { 0 })->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (PaintEditor, Medium, size_t { 1 })->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (PaintEditor, Large, size_t { 2 })->Unit (benchmark::kMillisecond);
 // Each repetition one window, so that the spread shows.
 BENCHMARK (OpenFirstWindowOfFreshProcess)
     ->Unit (benchmark::kMillisecond)

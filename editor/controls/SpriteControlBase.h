@@ -5,8 +5,9 @@
 #include <vector>
 
 // What the selectors, the toggles and the LED share: the frames of their
-// sheet, which the editor owns and which outlive the control.
-class SpriteControlBase : public juce::Component
+// sheet, which the editor owns and which outlive the control, and a tooltip
+// that the editor may give them.
+class SpriteControlBase : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     // Stores the pointer (the frames are not copied) and repaints.

@@ -1,15 +1,6 @@
 #include "SpriteDrawing.h"
 
-namespace
-{
-    constexpr int kMinBarHeight = 32;
-    constexpr float kBarHeightShare = 0.069f;
-}
-
-int presetBarHeight (int editorHeight) noexcept
-{
-    return std::max (kMinBarHeight, juce::roundToInt (static_cast<float> (editorHeight) * kBarHeightShare));
-}
+#include "editor/EditorLayout.h"
 
 void drawSpriteFrame (juce::Graphics& g, const juce::Component& control, const juce::Image& frame)
 {
@@ -20,7 +11,7 @@ void drawSpriteFrame (juce::Graphics& g, const juce::Component& control, const j
 
     const int width = parent->getWidth();
     const int height = parent->getHeight();
-    const int bar = presetBarHeight (height);
+    const int bar = EditorLayout::presetBarHeight (height);
 
     // The body's rectangle in the control's own coordinates.
     const auto left = static_cast<float> (-control.getX());

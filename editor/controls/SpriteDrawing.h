@@ -2,11 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The preset bar's height for an editor of the given height. The editor's
-// layout and painting and the sprite controls all use it, so that the bar and
-// the pedal body meet on the same pixel row.
-int presetBarHeight (int editorHeight) noexcept;
-
 // Draws a full-body frame for a sprite control: stretched over the whole pedal
 // body of the control's parent (the editor below its preset bar), so that the
 // part of the picture under the control's bounds shows through the control.

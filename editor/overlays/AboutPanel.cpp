@@ -2,6 +2,7 @@
 
 #include "OverlayCard.h"
 #include "editor/JuceCompat.h"
+#include "editor/Palette.h"
 
 namespace
 {
@@ -14,12 +15,13 @@ namespace
         return OverlayCard::centred (panel.getWidth(), panel.getHeight(), kMaxCardWidth, kMaxCardHeight);
     }
 
-    const juce::Colour kTextColour { 0xffc0c0c0 };
+    const juce::Colour kTextColour { Palette::kText };
 
-    // One line each; the empty ones separate the paragraphs.
+    // One line each; the empty ones separate the paragraphs. The version is
+    // the build's own (the project's version in CMakeLists.txt).
     const char* const kAboutLines[] = {
         "Tarnhowl 2",
-        "Version 1.0.0",
+        "Version " JucePlugin_VersionString,
         "",
         "\xc2\xa9 2026 Kelvara Audio",
         "",
@@ -53,9 +55,9 @@ AboutPanel::AboutPanel()
     aboutText.setMultiLine (true, true);
     aboutText.setReadOnly (true);
     aboutText.setScrollbarsShown (false);
-    aboutText.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+    aboutText.setColour (juce::TextEditor::backgroundColourId, juce::Colour (Palette::kNone));
     aboutText.setColour (juce::TextEditor::textColourId, kTextColour);
-    aboutText.setColour (juce::TextEditor::outlineColourId, juce::Colour (0x00000000));
+    aboutText.setColour (juce::TextEditor::outlineColourId, juce::Colour (Palette::kNone));
     aboutText.setJustification (juce::Justification::centred);
     aboutText.setFont (compat::plainFont (12.0f));
     aboutText.setText (aboutString(), false);

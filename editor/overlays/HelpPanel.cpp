@@ -1,7 +1,9 @@
 #include "HelpPanel.h"
 
 #include "OverlayCard.h"
+#include "editor/HelpText.h"
 #include "editor/JuceCompat.h"
+#include "editor/Palette.h"
 
 #include <cmath>
 #include <vector>
@@ -17,10 +19,10 @@ namespace
         return OverlayCard::centred (panel.getWidth(), panel.getHeight(), kMaxCardWidth, kMaxCardHeight);
     }
 
-    const juce::Colour kThumbColour { 0xff505050 };
-    const juce::Colour kTextBackground { 0xff0d0d0d };
-    const juce::Colour kHeadingColour { 0xffe0e0e0 };
-    const juce::Colour kParagraphColour { 0xffc0c0c0 };
+    const juce::Colour kThumbColour { Palette::kScrollThumb };
+    const juce::Colour kTextBackground { Palette::kDeep };
+    const juce::Colour kHeadingColour { Palette::kTextLight };
+    const juce::Colour kParagraphColour { Palette::kText };
 
     // Room above the text and below it inside the scrolled view.
     constexpr int kTextTop = 8;
@@ -33,20 +35,11 @@ namespace
     };
 
     const HelpSection kHelpSections[] = {
-        { "CONTROLS",
-          { "Drive - Sets the gain into the clipping stage. Higher = more distortion.",
-            "Tone - Tilts the high-frequency response. Lower = darker, higher = brighter.",
-            "Level - Final output volume." } },
-        { "SELECTORS",
-          { "Diode - Picks the clipping topology: Vintage (silicon, warm), Modern (silicon, brighter), or Open "
-            "(cleaner, more headroom).",
-            "Oversample - Internal oversampling factor: 2x, 4x, or 8x. Higher reduces aliasing at the cost of CPU.",
-            "Bypass - Soft (5ms crossfade) or Hard (instant) when the footswitch is toggled." } },
-        { "FOOTSWITCH", { "Click to engage/bypass the pedal. The LED above lights when the effect is active." } },
+        { "CONTROLS", { HelpText::drive, HelpText::tone, HelpText::level } },
+        { "SELECTORS", { HelpText::diodeMode, HelpText::oversampling, HelpText::bypassMode } },
+        { "FOOTSWITCH", { HelpText::footswitch } },
         { "PRESET SYSTEM",
-          { "< / > - Step to the previous/next preset.", "Preset Name - Click to open the preset browser.",
-            "Save - Save the current settings. From a factory preset, prompts for a new name.",
-            "Delete - Delete the current user preset. Factory presets cannot be deleted.",
+          { HelpText::presetSteps, HelpText::presetName, HelpText::save, HelpText::deletePreset,
             "In the browser: left column = categories (Vintage / Modern / Open) and User. Right column = preset "
             "list. Click a name to load.",
             "An asterisk (*) before the preset name means there are unsaved changes." } },
@@ -54,7 +47,7 @@ namespace
           { "Double-click any knob to reset it to its default value.",
             "Hover over any control to see a description (when tooltips are enabled).",
             "Higher oversampling reduces aliasing on heavy distortion settings, but costs CPU." } },
-        { "SIZE", { "Use the gear button to switch between Small / Medium / Large window sizes." } },
+        { "SIZE", { HelpText::windowSize } },
     };
 
     juce::Font spacerFont()

@@ -1,6 +1,7 @@
 #include "NamePromptDialog.h"
 
 #include "editor/JuceCompat.h"
+#include "editor/Palette.h"
 
 #include <utility>
 
@@ -28,11 +29,11 @@ NamePromptDialog::NamePromptDialog (const juce::String& titleText, const juce::S
     message = messageText;
 
     nameEditor.setSelectAllWhenFocused (true);
-    nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff0a0a0a));
-    nameEditor.setColour (juce::TextEditor::textColourId, juce::Colour (0xffe0e0e0));
-    nameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff606060));
-    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xff909090));
-    nameEditor.setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff333344));
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (Palette::kField));
+    nameEditor.setColour (juce::TextEditor::textColourId, juce::Colour (Palette::kTextLight));
+    nameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (Palette::kDialogOutline));
+    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (Palette::kFocusOutline));
+    nameEditor.setColour (juce::TextEditor::highlightColourId, juce::Colour (Palette::kTextSelection));
     nameEditor.setFont (compat::plainFont (13.0f));
     // After the colours and the font, so that it shows exactly like typed text.
     nameEditor.setText (initialText, false);

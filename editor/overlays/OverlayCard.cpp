@@ -1,15 +1,19 @@
 #include "OverlayCard.h"
 
 #include "editor/JuceCompat.h"
+#include "editor/Palette.h"
 
 namespace
 {
     constexpr int kMargin = 20;
     constexpr float kCornerRadius = 6.0f;
-    const juce::Colour kCardColour { 0xff1a1a1a };
-    const juce::Colour kHeaderColour { 0xff111111 };
-    const juce::Colour kDialogMessageColour { 0xffd0d0d0 };
-    const juce::Colour kPanelTitleColour { 0xffe0e0e0 };
+    const juce::Colour kCardColour { Palette::kSurface };
+    const juce::Colour kHeaderColour { Palette::kCardHeader };
+    const juce::Colour kDialogMessageColour { Palette::kMessageText };
+    const juce::Colour kPanelTitleColour { Palette::kTextLight };
+
+    // The panels' "CLOSE" button and the 10 px right of it.
+    constexpr int kCloseButtonRoom = 80;
 
     // The band's lowest part is filled square, so only its upper corners are rounded.
     constexpr int kSquareHeaderBottom = 6;
@@ -17,8 +21,8 @@ namespace
 
 namespace OverlayCard
 {
-    const Look dialogLook { juce::Colour (0x8c000000), 36, juce::Colour (0xff606060) };
-    const Look panelLook { juce::Colour (0xcc000000), 40, juce::Colour (0xff707070) };
+    const Look dialogLook { juce::Colour (Palette::kDialogDim), 36, juce::Colour (Palette::kDialogOutline) };
+    const Look panelLook { juce::Colour (Palette::kPanelDim), 40, juce::Colour (Palette::kOutline) };
 
     juce::Rectangle<int> centred (int width, int height, int maxWidth, int maxHeight)
     {
@@ -71,8 +75,10 @@ namespace OverlayCard
 
     void layOutPanelHeader (juce::Rectangle<int> card, juce::Label& title, juce::TextButton& closeButton)
     {
-        title.setBounds (card.withHeight (panelLook.headerHeight));
-        closeButton.setBounds (card.getRight() - 80, card.getY() + 8, 70, 24);
+        // The title is centred in the band left of the button, which would
+        // otherwise cover its end in a narrow card.
+        closeButton.setBounds (card.getRight() - kCloseButtonRoom, card.getY() + 8, 70, 24);
+        title.setBounds (card.withHeight (panelLook.headerHeight).withTrimmedRight (kCloseButtonRoom));
     }
 
     void paintPanel (juce::Graphics& g, juce::Rectangle<int> card)

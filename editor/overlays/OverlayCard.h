@@ -46,8 +46,8 @@ namespace OverlayCard
     void setUpPanelCloseButton (juce::Component& panel, juce::TextButton& closeButton,
                                 const std::function<void()>& onClose);
 
-    // The title fills the header band; "CLOSE" sits in it, 10 px inside the
-    // card's right edge.
+    // "CLOSE" sits in the header band, 10 px inside the card's right edge;
+    // the title fills the band left of it.
     void layOutPanelHeader (juce::Rectangle<int> card, juce::Label& title, juce::TextButton& closeButton);
 
     // The panel look's dim, card, header band and outline.

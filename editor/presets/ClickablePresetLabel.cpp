@@ -1,14 +1,16 @@
 #include "ClickablePresetLabel.h"
 
+#include "editor/Palette.h"
+
 #include <algorithm>
 
 namespace
 {
-    constexpr juce::uint32 kPlateColour = 0xcc0a0a0a;
-    constexpr juce::uint32 kInnerLineColour = 0xff050505;
-    constexpr juce::uint32 kOuterLineColour = 0xff707070;
-    constexpr juce::uint32 kMarkerColour = 0xffffffff;
-    constexpr juce::uint32 kNameColour = 0xffe0e0e0;
+    constexpr juce::uint32 kPlateColour = Palette::kPlate;
+    constexpr juce::uint32 kInnerLineColour = Palette::kPlateInnerLine;
+    constexpr juce::uint32 kOuterLineColour = Palette::kOutline;
+    constexpr juce::uint32 kMarkerColour = Palette::kMarker;
+    constexpr juce::uint32 kNameColour = Palette::kTextLight;
 
     constexpr float kCornerRadius = 3.0f;
     constexpr float kLineThickness = 1.0f;
@@ -65,10 +67,24 @@ void ClickablePresetLabel::paint (juce::Graphics& g)
 
     const juce::Rectangle<int> textArea (kTextInset, 0, std::max (w - 2 * kTextInset, 0), std::max (h, 0));
 
-    if (dirty)
+    if (dirty && compat::stringWidth (fitted, displayText) > maxWidth)
     {
-        // Two colours in one centred text: an attributed layout, which wraps
-        // by word when the name still does not fit.
+        // Still too wide at the smallest height: one line, squeezed and then
+        // cut like the unmarked name, so the marker always shows.
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (fitted, displayText, static_cast<float> (textArea.getX()),
+                              static_cast<float> (textArea.getY()), static_cast<float> (textArea.getWidth()),
+                              static_cast<float> (textArea.getHeight()), juce::Justification::centred, 1, 0.0f);
+
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        {
+            g.setColour (juce::Colour (i < marker.length() ? kMarkerColour : kNameColour));
+            glyphs.getGlyph (i).draw (g);
+        }
+    }
+    else if (dirty)
+    {
+        // Two colours in one centred text: an attributed layout.
         juce::AttributedString markedName;
         markedName.setJustification (juce::Justification::centred);
         markedName.setWordWrap (juce::AttributedString::WordWrap::byWord);

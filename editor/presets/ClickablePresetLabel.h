@@ -10,8 +10,9 @@
 // press with any button reports a click (the editor opens the preset browser
 // with it). While the preset has unsaved changes the name follows a white
 // "* " marker. A name too wide for the plate is drawn in a smaller font, down
-// to about 10 pixels high.
-class ClickablePresetLabel : public juce::Component
+// to about 10 pixels high; one still too wide is cut with an ellipsis, on one
+// line, after the marker.
+class ClickablePresetLabel : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     ClickablePresetLabel();

@@ -1,8 +1,11 @@
 #include "PresetBrowserPanel.h"
 
 #include "editor/JuceCompat.h"
+#include "editor/Palette.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace
 {
@@ -21,32 +24,38 @@ namespace
     // neither column.
     constexpr int kRightColumnOffset = kLeftColumnWidth + 1;
 
+    // Pixels per unit of wheel movement. A notched wheel's turn moves at
+    // least one row: the framework's units per notch differ by platform
+    // (about 0.2 on Linux, 0.47 on Windows, 0.04 on macOS), and a long list
+    // must not take thousands of notches.
     constexpr float kWheelStep = 50.0f;
+    constexpr float kSmallestNotchStep = static_cast<float> (kRowHeight);
+
     constexpr int kMinimumThumbHeight = 20;
     constexpr int kThumbWidth = 3;
     constexpr int kThumbRightInset = 4;
     constexpr int kAccentWidth = 2;
 
-    constexpr juce::uint32 kDimColour = 0x88000000;
-    constexpr juce::uint32 kCardColour = 0xff0d0d0d;
-    constexpr juce::uint32 kHeaderColour = 0xff1a1a1a;
-    constexpr juce::uint32 kHeaderLineColour = 0xff404040;
-    constexpr juce::uint32 kTitleColour = 0xffc0c0c0;
-    constexpr juce::uint32 kCloseColour = 0xffa0a0a0;
-    constexpr juce::uint32 kDividerColour = 0xff303030;
-    constexpr juce::uint32 kSelectedColour = 0xff1a1a2a;
-    constexpr juce::uint32 kAccentColour = 0xffc0c0c0;
-    constexpr juce::uint32 kHoverColour = 0xff222222;
-    constexpr juce::uint32 kTopLevelRowColour = 0xff1c1c1c;
-    constexpr juce::uint32 kArrowColour = 0xff808080;
-    constexpr juce::uint32 kSelectedTextColour = 0xffe0e0e0;
-    constexpr juce::uint32 kIndentedTextColour = 0xff909090;
-    constexpr juce::uint32 kTopLevelTextColour = 0xffa0a0a0;
-    constexpr juce::uint32 kLeftSeparatorColour = 0xff1e1e1e;
-    constexpr juce::uint32 kPresetTextColour = 0xffc0c0c0;
-    constexpr juce::uint32 kRightSeparatorColour = 0xff1a1a1a;
-    constexpr juce::uint32 kThumbColour = 0x50808080;
-    constexpr juce::uint32 kOutlineColour = 0xff707070;
+    constexpr juce::uint32 kDimColour = Palette::kBrowserDim;
+    constexpr juce::uint32 kCardColour = Palette::kDeep;
+    constexpr juce::uint32 kHeaderColour = Palette::kSurface;
+    constexpr juce::uint32 kHeaderLineColour = Palette::kHeaderLine;
+    constexpr juce::uint32 kTitleColour = Palette::kText;
+    constexpr juce::uint32 kCloseColour = Palette::kSecondaryText;
+    constexpr juce::uint32 kDividerColour = Palette::kDivider;
+    constexpr juce::uint32 kSelectedColour = Palette::kSelectedRow;
+    constexpr juce::uint32 kAccentColour = Palette::kText;
+    constexpr juce::uint32 kHoverColour = Palette::kRaised;
+    constexpr juce::uint32 kTopLevelRowColour = Palette::kTopLevelRow;
+    constexpr juce::uint32 kArrowColour = Palette::kArrow;
+    constexpr juce::uint32 kSelectedTextColour = Palette::kTextLight;
+    constexpr juce::uint32 kIndentedTextColour = Palette::kQuietText;
+    constexpr juce::uint32 kTopLevelTextColour = Palette::kSecondaryText;
+    constexpr juce::uint32 kLeftSeparatorColour = Palette::kRowSeparator;
+    constexpr juce::uint32 kPresetTextColour = Palette::kText;
+    constexpr juce::uint32 kRightSeparatorColour = Palette::kSurface;
+    constexpr juce::uint32 kThumbColour = Palette::kListThumb;
+    constexpr juce::uint32 kOutlineColour = Palette::kOutline;
 
     constexpr juce::juce_wchar kCloseSymbol = 0x00d7; // ×
     constexpr juce::juce_wchar kExpandedSymbol = 0x25bc; // ▼
@@ -100,6 +109,34 @@ namespace
     int maxScroll (const Card& card, int itemCount)
     {
         return std::max (kRowHeight * itemCount - card.viewHeight(), 0);
+    }
+
+    // The scroll thumb, when the list is longer than its view: its height
+    // shows the part of the list in view, its place how far it is scrolled.
+    std::optional<juce::Rectangle<int>> thumbOf (const Card& card, int itemCount, int scrollOffset)
+    {
+        const int m = maxScroll (card, itemCount);
+
+        // With no items there is nothing to scroll, only a panel too short
+        // for its header; the thumb would divide by zero.
+        if (m <= 0 || itemCount <= 0)
+            return std::nullopt;
+
+        const auto vh = static_cast<float> (card.viewHeight());
+        const auto height =
+            std::max (kMinimumThumbHeight, juce::roundToInt (vh / static_cast<float> (kRowHeight * itemCount) * vh));
+        const auto offset = juce::roundToInt (static_cast<float> (card.viewHeight() - height)
+                                              * (static_cast<float> (scrollOffset) / static_cast<float> (m)));
+
+        return juce::Rectangle<int> (card.x + card.w - kThumbRightInset, card.listTop() + offset, kThumbWidth, height);
+    }
+
+    // Where a press grabs the thumb: the thumb and the pixel right of it, up
+    // to the card's edge, within the list's band.
+    bool onThumb (const Card& card, int itemCount, int scrollOffset, juce::Point<int> p)
+    {
+        const auto thumb = thumbOf (card, itemCount, scrollOffset);
+        return thumb.has_value() && card.inListBand (p.y) && thumb->withRight (card.x + card.w).contains (p);
     }
 
     // The row of the left column under a point, or -1.
@@ -167,6 +204,7 @@ void PresetBrowserPanel::mouseExit (const juce::MouseEvent&)
 
 void PresetBrowserPanel::mouseDown (const juce::MouseEvent& event)
 {
+    thumbGrab.reset();
     const Card card (getWidth(), getHeight());
     const auto p = event.getPosition();
 
@@ -206,6 +244,12 @@ void PresetBrowserPanel::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
+    if (onThumb (card, sizeOf (rightItems), scrollOffset, p))
+    {
+        thumbGrab = ThumbGrab { p.y, scrollOffset };
+        return;
+    }
+
     if (const int item = rightItemAt (card, p, scrollOffset, sizeOf (rightItems)); item >= 0)
     {
         // A copy: the callback may rebuild the list.
@@ -222,6 +266,38 @@ void PresetBrowserPanel::mouseDown (const juce::MouseEvent& event)
     // row) a press does nothing.
 }
 
+void PresetBrowserPanel::mouseDrag (const juce::MouseEvent& event)
+{
+    if (! thumbGrab.has_value())
+        return;
+
+    // The list follows the thumb: the thumb's whole travel is the whole scroll.
+    const Card card (getWidth(), getHeight());
+    const int itemCount = sizeOf (rightItems);
+    const int m = maxScroll (card, itemCount);
+    const auto thumb = thumbOf (card, itemCount, scrollOffset);
+
+    if (! thumb.has_value())
+        return;
+
+    const int travel = card.viewHeight() - thumb->getHeight();
+
+    if (travel <= 0)
+        return;
+
+    const auto moved = static_cast<float> (event.getPosition().y - thumbGrab->pressY);
+    const int wanted =
+        thumbGrab->offsetAtPress + juce::roundToInt (moved * static_cast<float> (m) / static_cast<float> (travel));
+
+    if (scrollTo (wanted, m))
+        repaint();
+}
+
+void PresetBrowserPanel::mouseUp (const juce::MouseEvent&)
+{
+    thumbGrab.reset();
+}
+
 void PresetBrowserPanel::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
     const Card card (getWidth(), getHeight());
@@ -229,11 +305,35 @@ void PresetBrowserPanel::mouseWheelMove (const juce::MouseEvent& event, const ju
     if (! card.inRightColumn (event.getPosition()))
         return;
 
-    // Nearest whole pixel, halves to even.
-    const int step = juce::roundToInt (wheel.deltaY * kWheelStep);
+    // Turning the wheel up (a positive delta) brings the list back toward
+    // its first row.
+    auto pixels = wheel.deltaY * kWheelStep;
+
+    if (! wheel.isSmooth && pixels != 0.0f)
+        pixels = std::copysign (std::max (kSmallestNotchStep, std::abs (pixels)), pixels);
+
+    // A trackpad's small movements add up instead of each rounding to
+    // nothing; what is left over belongs to the place the last turn left.
+    if (scrollOffset != offsetAfterWheel)
+        wheelRemainder = 0.0f;
+
+    const auto wanted = wheelRemainder + pixels;
+    const int step = juce::roundToInt (wanted); // nearest whole pixel, halves to even
+    const int m = maxScroll (card, sizeOf (rightItems));
     const int newOffset = scrollOffset - step;
-    scrollOffset = newOffset < 0 ? 0 : std::min (newOffset, maxScroll (card, sizeOf (rightItems)));
+    wheelRemainder = (newOffset < 0 || newOffset > m) ? 0.0f : wanted - static_cast<float> (step);
+
+    scrollTo (newOffset, m);
+    offsetAfterWheel = scrollOffset;
+
+    // Also at either end, when nothing moved.
     repaint();
+}
+
+bool PresetBrowserPanel::scrollTo (int newOffset, int maximum)
+{
+    const int limited = newOffset < 0 ? 0 : std::min (newOffset, maximum);
+    return std::exchange (scrollOffset, limited) != limited;
 }
 
 void PresetBrowserPanel::paint (juce::Graphics& g)
@@ -359,21 +459,10 @@ void PresetBrowserPanel::paint (juce::Graphics& g)
             g.drawLine (static_cast<float> (rx), separatorY, static_cast<float> (cx + cw), separatorY, 0.5f);
         }
 
-        const int itemCount = sizeOf (rightItems);
-        const int m = maxScroll (card, itemCount);
-
-        // With no items there is nothing to scroll, only a panel too short
-        // for its header; the thumb would divide by zero.
-        if (m > 0 && itemCount > 0)
+        if (const auto thumb = thumbOf (card, sizeOf (rightItems), scrollOffset))
         {
-            const auto vh = static_cast<float> (card.viewHeight());
-            const auto thumbHeight = std::max (
-                kMinimumThumbHeight, juce::roundToInt (vh / static_cast<float> (kRowHeight * itemCount) * vh));
-            const auto thumbOffset = juce::roundToInt (static_cast<float> (card.viewHeight() - thumbHeight)
-                                                       * (static_cast<float> (scrollOffset) / static_cast<float> (m)));
-
             g.setColour (juce::Colour (kThumbColour));
-            g.fillRect (cx + cw - kThumbRightInset, listTop + thumbOffset, kThumbWidth, thumbHeight);
+            g.fillRect (*thumb);
         }
     }
 
@@ -416,6 +505,8 @@ void PresetBrowserPanel::rebuildRightItems()
 {
     rightItems.clear();
     scrollOffset = 0;
+    thumbGrab.reset();
+    wheelRemainder = 0.0f;
 
     if (selectedLeft == userRowId)
     {

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The preset browser: an overlay that dims the whole editor and shows a card
@@ -48,6 +49,8 @@ public:
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -75,5 +78,23 @@ public:
     int scrollOffset = 0;
 
 private:
+    // Scrolls to the offset, kept within 0 to maximum; returns whether the
+    // list moved. Repaints nothing.
+    bool scrollTo (int newOffset, int maximum);
+
+    // A press on the scroll thumb grabs it: the drag moves the list, and
+    // the press picks nothing.
+    struct ThumbGrab
+    {
+        int pressY = 0;
+        int offsetAtPress = 0;
+    };
+    std::optional<ThumbGrab> thumbGrab;
+
+    // The part of a wheel turn smaller than a pixel, kept for the next turn
+    // while the list is still where that turn left it.
+    float wheelRemainder = 0.0f;
+    int offsetAfterWheel = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowserPanel)
 };

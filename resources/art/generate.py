@@ -8,7 +8,9 @@
 Every control frame is a picture of the whole pedal body at the Medium window size
 (450 x 726), transparent except where the control is drawn: the editor stretches each
 frame over the body and clips it to the control's bounds. The baseplate is rendered at
-the Large body size (600 x 968) so that it stays crisp there.
+the Large body size (600 x 968) so that it stays crisp there. The window sizes, the
+bar's height and where each control lies come from the editor's layout
+(resources/layout.toml, read through resources/layout.py).
 
 Only the standard library and librsvg's rsvg-convert are used. rsvg-convert runs with a
 private fontconfig setup (fonts.conf) so that the installed fonts and the user's
@@ -31,21 +33,29 @@ import zlib
 from itertools import accumulate
 
 ART_DIR = os.path.dirname(os.path.abspath(__file__))
-PICTURES_DIR = os.path.normpath(os.path.join(ART_DIR, "..", "pictures"))
+RESOURCES_DIR = os.path.dirname(ART_DIR)
+PICTURES_DIR = os.path.join(RESOURCES_DIR, "pictures")
+
+sys.path.insert(0, RESOURCES_DIR)
+import layout  # noqa: E402
+
+LAYOUT = layout.Layout()
 
 SVG_NS = "http://www.w3.org/2000/svg"
 ET.register_namespace("", SVG_NS)
 ET.register_namespace("xlink", "http://www.w3.org/1999/xlink")
 
-# The body of the Medium window: the size of every control frame.
-FRAME_WIDTH, FRAME_HEIGHT = 450, 726
-BASEPLATE_WIDTH, BASEPLATE_HEIGHT = 600, 968
-
 # The window sizes the editor offers; a frame must survive the rounding of each.
-WINDOW_SIZES = [(300, 520), (450, 780), (600, 1040)]
+WINDOW_SIZES = [(width, height) for _, width, height in LAYOUT.window_sizes]
 
-BODY_DESIGN_WIDTH = 80.769234
-BODY_DESIGN_HEIGHT = 140.0
+# The body of the window a new editor opens at (Medium), where the frames land one to
+# one: the size of every control frame and the pixels of the SVG sources. The
+# baseplate is drawn for the largest body.
+FRAME_WIDTH, FRAME_HEIGHT = LAYOUT.body_size(*LAYOUT.default_window_size())
+BASEPLATE_WIDTH, BASEPLATE_HEIGHT = LAYOUT.body_size(*max(WINDOW_SIZES))
+
+BODY_DESIGN_WIDTH = LAYOUT.body["body_design_width"]
+BODY_DESIGN_HEIGHT = LAYOUT.body["body_design_height"]
 
 # Pixels kept free inside the bounds at every size, so rounding and resampling never cut a control.
 SAFETY_MARGIN = 2
@@ -68,53 +78,33 @@ def knob_angles():
 
 SELECTOR_ANGLES = [-50.0, 0.0, 50.0]
 
-# folder, template, design centre and size (body design units), how the frames vary
+# folder, template, the control in the editor's layout, how the frames vary
 CONTROLS = [
-    ("Knob_Drive", "knob.svg", (15.384617, 45.0, 26.0, 26.0), ("rotate", knob_angles())),
-    ("Knob_Tone", "knob.svg", (40.384617, 45.0, 26.0, 26.0), ("rotate", knob_angles())),
-    ("Knob_Level", "knob.svg", (65.384613, 45.0, 26.0, 26.0), ("rotate", knob_angles())),
-    ("Selector_DiodeMode", "selector.svg", (15.384617, 70.0, 14.0, 14.0), ("rotate", SELECTOR_ANGLES)),
-    ("Selector_Oversampling", "selector.svg", (40.384617, 70.0, 14.0, 14.0), ("rotate", SELECTOR_ANGLES)),
-    ("Toggle_BypassMode", "toggle.svg", (65.384613, 70.0, 8.0, 12.0), ("states", 2)),
-    ("LED", "led.svg", (40.384617, 88.0, 12.0, 12.0), ("states", 2)),
-    ("Footswitch", "footswitch.svg", (40.384617, 108.0, 22.0, 22.0), ("states", 2)),
+    ("Knob_Drive", "knob.svg", "driveKnob", ("rotate", knob_angles())),
+    ("Knob_Tone", "knob.svg", "toneKnob", ("rotate", knob_angles())),
+    ("Knob_Level", "knob.svg", "levelKnob", ("rotate", knob_angles())),
+    ("Selector_DiodeMode", "selector.svg", "diodeModeSelector", ("rotate", SELECTOR_ANGLES)),
+    ("Selector_Oversampling", "selector.svg", "oversamplingSelector", ("rotate", SELECTOR_ANGLES)),
+    ("Toggle_BypassMode", "toggle.svg", "bypassModeToggle", ("states", 2)),
+    ("LED", "led.svg", "led", ("states", 2)),
+    ("Footswitch", "footswitch.svg", "footswitch", ("states", 2)),
 ]
+
+# Marks a baseplate element that belongs to a control: its x and y are offsets from
+# that control's centre.
+CONTROL_ATTRIBUTE = "data-control"
 
 
 # ---------------------------------------------------------------------------------------
-# Geometry: the editor's layout arithmetic, in 32-bit floats like the editor.
+# Geometry: where the editor puts each control (resources/layout.py).
 
-def f32(x):
-    return struct.unpack("f", struct.pack("f", x))[0]
-
-
-def nearest(v):
-    """Nearest whole number, halves away from zero."""
-    return int(math.floor(v + 0.5)) if v >= 0 else -int(math.floor(-v + 0.5))
-
-
-def bar_height(window_height):
-    return max(32, round(f32(f32(window_height) * f32(0.069))))
-
-
-def control_bounds(window_width, window_height, design):
-    """The control's bounds (x, y, w, h) in the window, as the editor lays it out."""
-    cx, cy, w, h = (f32(v) for v in design)
-    b = f32(bar_height(window_height))
-    sx = f32(f32(window_width) / f32(BODY_DESIGN_WIDTH))
-    sy = f32(f32(window_height - bar_height(window_height)) / f32(BODY_DESIGN_HEIGHT))
-    x = nearest(f32(f32(cx * sx) - f32(f32(w * sx) * f32(0.5))))
-    y = nearest(f32(f32(f32(cy * sy) + b) - f32(f32(h * sy) * f32(0.5))))
-    return x, y, nearest(f32(w * sx)), nearest(f32(h * sy))
-
-
-def safe_area(design):
+def safe_area(control):
     """The part of a frame (integer rectangle) that is inside the control's bounds at
     every window size, less the safety margin: where the control may draw."""
     left, top, right, bottom = -1e9, -1e9, 1e9, 1e9
     for width, height in WINDOW_SIZES:
-        x, y, w, h = control_bounds(width, height, design)
-        body_top = bar_height(height)
+        x, y, w, h = LAYOUT.control_bounds(control, width, height)
+        body_top = LAYOUT.bar_height(height)
         scale_x = FRAME_WIDTH / width
         scale_y = FRAME_HEIGHT / (height - body_top)
         left = max(left, x * scale_x)
@@ -128,9 +118,9 @@ def safe_area(design):
     return x0, y0, x1 - x0, y1 - y0
 
 
-def design_centre(design):
+def design_centre(control):
     """The control's centre in frame pixels (the Medium body)."""
-    cx, cy = design[0], design[1]
+    cx, cy = LAYOUT.controls[control][:2]
     return cx * FRAME_WIDTH / BODY_DESIGN_WIDTH, cy * FRAME_HEIGHT / BODY_DESIGN_HEIGHT
 
 
@@ -322,10 +312,10 @@ def place(picture, area):
 
 
 def render_frame(job):
-    folder, template, design, variation, frame, out_dir, work_dir = job
-    area = safe_area(design)
+    folder, template, control, variation, frame, out_dir, work_dir = job
+    area = safe_area(control)
     svg = instantiate(os.path.join(ART_DIR, template), variation, frame,
-                      design_centre(design), area)
+                      design_centre(control), area)
     picture = rsvg(svg, work_dir)
     if (picture.width, picture.height) != (area[2], area[3]):
         raise RuntimeError("%s frame %d rendered at the wrong size" % (folder, frame))
@@ -337,10 +327,33 @@ def render_frame(job):
     return name
 
 
+def pixels(value):
+    """A coordinate as the SVG sources write it: to a thousandth of a pixel."""
+    return ("%.3f" % value).rstrip("0").rstrip(".")
+
+
+def baseplate_svg():
+    """baseplate.svg with each element that belongs to a control moved to the control's
+    centre."""
+    path = os.path.join(ART_DIR, "baseplate.svg")
+    root = ET.parse(path).getroot()
+    if root.get("viewBox") != "0 0 %d %d" % (FRAME_WIDTH, FRAME_HEIGHT):
+        raise ValueError("%s is not drawn for the %d x %d body" % (path, FRAME_WIDTH, FRAME_HEIGHT))
+    for element in root.iter():
+        control = element.attrib.pop(CONTROL_ATTRIBUTE, None)
+        if control is None:
+            continue
+        if control not in LAYOUT.controls:
+            raise ValueError("%s: no control %r in the layout" % (path, control))
+        centre = design_centre(control)
+        for axis, origin in zip(("x", "y"), centre):
+            element.set(axis, pixels(origin + float(element.get(axis, "0"))))
+    return ET.tostring(root, encoding="utf-8")
+
+
 def render_baseplate(job):
     out_dir, work_dir = job
-    with open(os.path.join(ART_DIR, "baseplate.svg"), "rb") as source:
-        picture = rsvg(source.read(), work_dir, BASEPLATE_WIDTH, BASEPLATE_HEIGHT)
+    picture = rsvg(baseplate_svg(), work_dir, BASEPLATE_WIDTH, BASEPLATE_HEIGHT)
     write_png(os.path.join(out_dir, "baseplate.png"), picture)
     return "baseplate.png"
 
@@ -362,9 +375,9 @@ def render_all(out_dir, work_dir, workers):
     for folder, _, _, _ in CONTROLS:
         os.makedirs(os.path.join(out_dir, folder), exist_ok=True)
     jobs = []
-    for folder, template, design, variation in CONTROLS:
+    for folder, template, control, variation in CONTROLS:
         for frame in range(frame_count(variation)):
-            jobs.append((folder, template, design, variation, frame, out_dir, work_dir))
+            jobs.append((folder, template, control, variation, frame, out_dir, work_dir))
     with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
         baseplate = pool.submit(render_baseplate, (out_dir, work_dir))
         names = list(pool.map(render_frame, jobs))

@@ -34,7 +34,10 @@ import time
 import traceback
 import xml.etree.ElementTree as ElementTree
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "resources"))
+import layout  # noqa: E402
 import screen  # noqa: E402
 
 # Big enough for the Large window below its title bar, wherever it opens.
@@ -44,18 +47,17 @@ SCREEN_SIZE = (1024, 1400)
 PRESET_NAME = "E2E Crunch"
 STORED_PARAMETERS = {"drive", "tone", "level", "bypassMode", "oversampling", "diodeMode"}
 
-# The editor's children in its own coordinates at the Medium size (x, y,
-# width, height), as its layout places them.
-MEDIUM = {
-    "bar height": 54,
-    "drive": (13, 220, 145, 135),
-    "tone": (153, 220, 145, 135),
-    "led": (192, 479, 67, 62),
-    "footswitch": (164, 557, 123, 114),
-    "gear": (8, 13, 28, 28),
-    "label": (68, 13, 238, 28),
-    "next": (310, 13, 24, 28),
-    "save": (338, 13, 50, 28),
+# The window a new editor opens at (Medium) and the one the gear menu is
+# asked for, from the editor's layout.
+LAYOUT = layout.Layout()
+OPENING_SIZE = LAYOUT.default_window_size()
+LARGE_SIZE = LAYOUT.window_size("Large")
+
+# The editor's children in its own coordinates at the opening size (x, y,
+# width, height), as its layout places them: the pedal's controls and the
+# bar's buttons by the editor's own names ("driveKnob", "gear", "label"...),
+# and the overlays' parts, which the overlays place themselves.
+MEDIUM = dict(LAYOUT.children(*OPENING_SIZE), **{
     # The browser's card, and in it the USER row and the first preset row.
     "browser card": (35, 210, 380, 360),
     "browser USER row": (35, 346, 130, 26),
@@ -63,8 +65,7 @@ MEDIUM = {
     # The name prompt's card and its name field.
     "prompt card": (45, 285, 360, 210),
     "prompt name field": (61, 407, 328, 28),
-}
-LARGE_BAR_HEIGHT = 72
+})
 
 BAR_SEPARATOR = 0x444444
 DIALOG_CARD = 0x1A1A1A
@@ -316,15 +317,16 @@ def step_opens(s):
     s.editor = (x, y)
     s.save_screenshot(picture, "opened")
 
-    if (width, height) != (450, 780) or bar != MEDIUM["bar height"]:
-        raise Failure("the editor is %d x %d with a %d px bar, not 450 x 780 with a 54 px bar" % (width, height, bar))
+    if (width, height) != OPENING_SIZE or bar != LAYOUT.bar_height(OPENING_SIZE[1]):
+        raise Failure("the editor is %d x %d with a %d px bar, not %d x %d with a %d px bar"
+                      % ((width, height, bar) + OPENING_SIZE + (LAYOUT.bar_height(OPENING_SIZE[1]),)))
 
     body = picture.region(x, y + bar, width, height - bar)
     colours = len(set(body[::7]))
     if colours < 500:
         raise Failure("the pedal is not drawn (%d colours in the body): are its pictures installed beside "
                       "the program (../share/Tarnhowl2)?" % colours)
-    return "450 x 780, the pedal drawn (%d colours)" % colours
+    return "%d x %d, the pedal drawn (%d colours)" % (width, height, colours)
 
 
 def led_glow(s, picture):
@@ -353,19 +355,19 @@ def step_footswitch(s):
 
 def step_drive(s):
     before = s.screenshot()
-    knob = s.editor_region(before, MEDIUM["drive"])
-    tone = s.editor_region(before, MEDIUM["tone"])
+    knob = s.editor_region(before, MEDIUM["driveKnob"])
+    tone = s.editor_region(before, MEDIUM["toneKnob"])
 
-    start = centre(MEDIUM["drive"])
+    start = centre(MEDIUM["driveKnob"])
     s.drag(start, (start[0], start[1] - 100))
     # The pointer line moves: a few hundred of the knob's pixels change.
     picture = s.wait_for("the Drive knob turned",
-                         lambda p: changed_share(s.editor_region(p, MEDIUM["drive"]), knob) > 0.005)
+                         lambda p: changed_share(s.editor_region(p, MEDIUM["driveKnob"]), knob) > 0.005)
     s.save_screenshot(picture, "drive-turned")
 
-    if changed_share(s.editor_region(picture, MEDIUM["tone"]), tone) > 0.005:
+    if changed_share(s.editor_region(picture, MEDIUM["toneKnob"]), tone) > 0.005:
         raise Failure("dragging Drive changed the Tone knob too")
-    return "%.1f %% of the knob's pixels changed" % (100 * changed_share(s.editor_region(picture, MEDIUM["drive"]), knob))
+    return "%.1f %% of the knob's pixels changed" % (100 * changed_share(s.editor_region(picture, MEDIUM["driveKnob"]), knob))
 
 
 def presets_file(s):
@@ -416,7 +418,7 @@ def step_save(s):
     picture = s.wait_for("the prompt gone", lambda p: abs(brightness([p.at(*body_point)]) - body_brightness) < 4)
     s.save_screenshot(picture, "saved")
     s.saved_label = s.editor_region(picture, MEDIUM["label"])
-    s.saved_drive = s.editor_region(picture, MEDIUM["drive"])
+    s.saved_drive = s.editor_region(picture, MEDIUM["driveKnob"])
     drive = [p.get("value") for p in preset.findall("Param") if p.get("id") == "drive"][0]
     return "presets.xml holds \"%s\" with its six parameters (drive %s)" % (PRESET_NAME, drive)
 
@@ -426,7 +428,7 @@ def step_browser(s):
     picture = s.wait_for("the next preset's name",
                          lambda p: changed_share(s.editor_region(p, MEDIUM["label"]), s.saved_label) > 0.01)
     s.save_screenshot(picture, "next-preset")
-    stepped_drive = s.editor_region(picture, MEDIUM["drive"])
+    stepped_drive = s.editor_region(picture, MEDIUM["driveKnob"])
 
     card = MEDIUM["browser card"]
     card_corner = s.on_screen((card[0] + 4, card[1] + card[3] - 4))
@@ -446,7 +448,7 @@ def step_browser(s):
                          and changed_share(s.editor_region(p, MEDIUM["label"]), s.saved_label) < 0.005)
     s.save_screenshot(picture, "picked-back")
 
-    if changed_share(s.editor_region(picture, MEDIUM["drive"]), s.saved_drive) > 0.005:
+    if changed_share(s.editor_region(picture, MEDIUM["driveKnob"]), s.saved_drive) > 0.005:
         raise Failure("the picked preset did not bring the saved Drive setting back")
     moved = changed_share(stepped_drive, s.saved_drive) > 0.005
     return "the name and the Drive knob as saved%s" % (" (the step had moved the knob)" if moved else "")
@@ -488,19 +490,21 @@ def step_large(s):
     s.save_screenshot(picture, "large-highlighted")
     s.xdotool("click", "1")
 
+    # The window measures 2 px more across than the editor it holds.
     deadline = time.monotonic() + 10
-    while s.window_geometry()[2] != 602 or s.menus():
+    while s.window_geometry()[2] != LARGE_SIZE[0] + 2 or s.menus():
         if time.monotonic() > deadline:
             raise Failure("the window did not become Large: %s (screen in %s)"
                           % (s.window_geometry(), s.save_screenshot(s.screenshot(), "failed")))
         time.sleep(0.05)
 
-    picture = s.wait_for("the Large editor", lambda p: (s.find_editor(p) or (0,) * 5)[2] == 600)
+    picture = s.wait_for("the Large editor", lambda p: (s.find_editor(p) or (0,) * 5)[2] == LARGE_SIZE[0])
     x, y, width, height, bar = s.find_editor(picture)
     s.save_screenshot(picture, "large")
-    if (width, height) != (600, 1040) or bar != LARGE_BAR_HEIGHT:
-        raise Failure("the editor is %d x %d with a %d px bar, not 600 x 1040 with a 72 px bar" % (width, height, bar))
-    return "600 x 1040, window %d x %d" % s.window_geometry()[2:]
+    if (width, height) != LARGE_SIZE or bar != LAYOUT.bar_height(LARGE_SIZE[1]):
+        raise Failure("the editor is %d x %d with a %d px bar, not %d x %d with a %d px bar"
+                      % ((width, height, bar) + LARGE_SIZE + (LAYOUT.bar_height(LARGE_SIZE[1]),)))
+    return "%d x %d, window %d x %d" % ((width, height) + s.window_geometry()[2:])
 
 
 def main():

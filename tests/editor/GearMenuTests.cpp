@@ -32,7 +32,9 @@ namespace
 {
     namespace mouse = testing_helpers::mouse;
     using namespace gear_menu;
-    using editor_tests::kChildBounds;
+    using editor_tests::kLarge;
+    using editor_tests::kMedium;
+    using EditorLayout::kWindowSizes;
     using Rect = juce::Rectangle<int>;
     using Point = juce::Point<int>;
 
@@ -104,11 +106,11 @@ namespace
         pick (*sizes, name);
     }
 
-    // The row of the layout tables for a window size name.
+    // The gear menu's row for a window size name.
     size_t rowOf (const char* name)
     {
-        for (size_t row = 0; row < std::size (kChildBounds); ++row)
-            if (juce::String (kChildBounds[row].size.name) == name)
+        for (size_t row = 0; row < kWindowSizes.size(); ++row)
+            if (juce::String (kWindowSizes[row].name) == name)
                 return row;
 
         ADD_FAILURE() << name;
@@ -178,8 +180,8 @@ TEST_F (GearMenuWithFocus, OpensAboveTheGearButtonInTheBarsLookWithSizeHelpAndAb
     EXPECT_EQ (&sizes->getLookAndFeel(), &e.presetBarLookAndFeel);
 
     pick (*sizes, "Medium");
-    EXPECT_EQ (e.getBounds().getWidth(), 450);
-    EXPECT_EQ (e.getHeight(), 780);
+    EXPECT_EQ (e.getBounds().getWidth(), kMedium.width);
+    EXPECT_EQ (e.getHeight(), kMedium.height);
 }
 
 TEST_F (GearMenuWithFocus, EachSizePickedResizesTheWindowAndLaysOutEveryChildForItAndIsTickedNextTime)
@@ -194,13 +196,13 @@ TEST_F (GearMenuWithFocus, EachSizePickedResizesTheWindowAndLaysOutEveryChildFor
 
         ASSERT_NO_FATAL_FAILURE (chooseSize (e, name, previous));
 
-        const auto& expected = kChildBounds[rowOf (name)];
+        const auto& expected = kWindowSizes[rowOf (name)];
         EXPECT_EQ (e.windowSizeIndex, static_cast<int> (rowOf (name)));
-        EXPECT_EQ (e.getWidth(), expected.size.width);
-        EXPECT_EQ (e.getHeight(), expected.size.height);
-        EXPECT_EQ (e.getPeer()->getBounds().getWidth(), expected.size.width) << "the window follows";
-        EXPECT_EQ (e.getPeer()->getBounds().getHeight(), expected.size.height);
-        editor_tests::expectEveryChildAt (e, expected);
+        EXPECT_EQ (e.getWidth(), expected.width);
+        EXPECT_EQ (e.getHeight(), expected.height);
+        EXPECT_EQ (e.getPeer()->getBounds().getWidth(), expected.width) << "the window follows";
+        EXPECT_EQ (e.getPeer()->getBounds().getHeight(), expected.height);
+        editor_tests::expectEveryChildLaidOutForItsSize (e);
         EXPECT_FALSE (e.helpPanel->isVisible());
         EXPECT_FALSE (e.aboutPanel->isVisible());
     }
@@ -237,7 +239,7 @@ TEST_F (GearMenuWithFocus, TheWholeWindowIsPaintedAgainAfterItHasGrown)
     pick (*sizes, "Large");
     e.removeComponentListener (&watch);
 
-    ASSERT_EQ (e.getHeight(), 1040);
+    ASSERT_EQ (e.getHeight(), kLarge.height);
     ASSERT_GE (watch.repaintsWhenResized, 1) << "the resize's own repaint";
     EXPECT_GT (probe.whole, watch.repaintsWhenResized) << "a repaint of the whole window after the resize";
 }
@@ -269,9 +271,9 @@ TEST_F (GearMenuWithFocus, HelpAndAboutCoverTheWholeWindowInFrontWithTheKeysAtEa
 {
     auto& e = editor();
 
-    for (size_t row = 0; row < std::size (kChildBounds); ++row)
+    for (size_t row = 0; row < kWindowSizes.size(); ++row)
     {
-        const auto size = kChildBounds[row].size;
+        const auto size = kWindowSizes[row];
         SCOPED_TRACE (size.name);
         chooseSize (e, size.name);
         const Rect whole { 0, 0, size.width, size.height };
@@ -284,7 +286,7 @@ TEST_F (GearMenuWithFocus, HelpAndAboutCoverTheWholeWindowInFrontWithTheKeysAtEa
 
             EXPECT_TRUE (panel.isVisible());
             EXPECT_EQ (panel.getBounds(), whole);
-            EXPECT_EQ (e.getChildComponent (e.getNumChildComponents() - 1), &panel) << "in front of every child";
+            EXPECT_EQ (testing_helpers::frontChild (e), &panel) << "in front of every child";
             EXPECT_TRUE (panel.hasKeyboardFocus (true));
 
             // The card and its children where the panel puts them for this
@@ -418,11 +420,11 @@ TEST_F (GearMenuWithFocus, HelpShownAgainAtTheSameSizeKeepsItsScrollPositionAndI
     // out for the new width.
     clickOn (e, mouse::centreOf (e, closeButtonOf (*e.helpPanel)));
     chooseSize (e, "Large");
-    EXPECT_EQ (e.helpPanel->getWidth(), 450);
+    EXPECT_EQ (e.helpPanel->getWidth(), kMedium.width);
     choosePanel (e, "Help");
 
     const auto& large = overlay_tests::kHelpGeometry[2];
-    EXPECT_EQ (e.helpPanel->getBounds(), Rect (0, 0, 600, 1040));
+    EXPECT_EQ (e.helpPanel->getBounds(), Rect (0, 0, kLarge.width, kLarge.height));
     EXPECT_EQ (viewport.getBounds(), large.viewport);
     const auto* text = viewport.getViewedComponent();
     ASSERT_NE (text, nullptr);
@@ -432,12 +434,12 @@ TEST_F (GearMenuWithFocus, HelpShownAgainAtTheSameSizeKeepsItsScrollPositionAndI
 TEST_F (GearMenuWithFocus, AnEditorReopenedAfterLargeIsMediumAgain)
 {
     chooseSize (editor(), "Large");
-    ASSERT_EQ (editor().getHeight(), 1040);
+    ASSERT_EQ (editor().getHeight(), kLarge.height);
 
     reopenEditor();
     auto& e = editor();
-    EXPECT_EQ (e.getWidth(), 450);
-    EXPECT_EQ (e.getHeight(), 780);
+    EXPECT_EQ (e.getWidth(), kMedium.width);
+    EXPECT_EQ (e.getHeight(), kMedium.height);
     EXPECT_EQ (e.windowSizeIndex, 1);
 
     ASSERT_NO_FATAL_FAILURE (chooseSize (e, "Medium", 1));

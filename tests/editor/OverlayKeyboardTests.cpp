@@ -7,6 +7,7 @@
 // presses; the presets file on disk is checked where a press would change it.
 
 #include "GearMenuPlayer.h"
+#include "editor/EditorLayout.h"
 #include "helpers/EditorPlayer.h"
 
 #include <gtest/gtest.h>
@@ -586,10 +587,13 @@ TEST_F (OverlayKeyboardWithFocus, TheKeysStayInTheOverlayAtEveryWindowSize)
     ASSERT_NE (prompt, nullptr);
     presses.counting = true;
 
-    for (const auto& [width, height] : { std::pair { 300, 520 }, std::pair { 600, 1040 }, std::pair { 450, 780 } })
+    // Small, Large, Medium: every size is reached from another.
+    using EditorLayout::kWindowSizes;
+
+    for (const auto& size : { kWindowSizes[0], kWindowSizes[2], kWindowSizes[1] })
     {
-        SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
-        e.setSize (width, height);
+        SCOPED_TRACE (size.name);
+        e.setSize (size.width, size.height);
         player.settle();
         ASSERT_EQ (prompt->getBounds(), e.getLocalBounds());
 

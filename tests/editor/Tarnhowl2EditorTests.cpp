@@ -50,7 +50,8 @@ namespace
                  &e.presetBrowser,
                  e.helpPanel.get(),
                  e.aboutPanel.get(),
-                 e.pluginDialog.get() };
+                 e.pluginDialog.get(),
+                 e.tooltipWindow.get() };
     }
 }
 
@@ -117,6 +118,16 @@ TEST (Tarnhowl2Editor, LaysOutEveryChildForEachWindowSize)
 {
     using R = juce::Rectangle<int>;
     const auto& cases = kChildBounds;
+
+    // The gear menu offers the table's sizes, in its order.
+    ASSERT_EQ (EditorLayout::kWindowSizes.size(), std::size (cases));
+
+    for (size_t row = 0; row < std::size (cases); ++row)
+    {
+        EXPECT_STREQ (EditorLayout::kWindowSizes[row].name, cases[row].size.name);
+        EXPECT_EQ (EditorLayout::kWindowSizes[row].width, cases[row].size.width);
+        EXPECT_EQ (EditorLayout::kWindowSizes[row].height, cases[row].size.height);
+    }
 
     EditorHarness harness;
     auto& e = harness.editor();
@@ -316,6 +327,27 @@ TEST (Tarnhowl2Editor, TheLedFollowsBypassWhoeverChangesIt)
     EXPECT_FALSE (e.presetDirty.load());
 }
 
+// A host's bypass button is the footswitch's parameter, so both the
+// footswitch and the LED follow it.
+TEST (Tarnhowl2Editor, TheHostsBypassMovesTheFootswitchAndTheLed)
+{
+    EditorHarness harness;
+    auto& e = harness.editor();
+    auto* hostBypass = harness.processor.getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+
+    hostBypass->setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+    EXPECT_TRUE (e.footswitch.getState());
+    EXPECT_FALSE (e.led.getState());
+    EXPECT_FALSE (e.presetDirty.load()) << "bypassing is playing the pedal, not changing the preset";
+
+    hostBypass->setValueNotifyingHost (0.0f);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+    EXPECT_FALSE (e.footswitch.getState());
+    EXPECT_TRUE (e.led.getState());
+}
+
 TEST (Tarnhowl2Editor, KnobsAreDraggedAndResetByDoubleClickThroughTheirAttachments)
 {
     EditorHarness harness (EditorHarness::Window::desktop);
@@ -476,7 +508,7 @@ TEST (Tarnhowl2Editor, AReopenedEditorIsBuiltAgainAtMedium)
     harness.reopenEditor();
 
     EXPECT_EQ (harness.processor.getActiveEditor(), &harness.editor());
-    EXPECT_EQ (harness.editor().getBounds().getWidth(), 450);
-    EXPECT_EQ (harness.editor().getHeight(), 780);
+    EXPECT_EQ (harness.editor().getBounds().getWidth(), kMedium.width);
+    EXPECT_EQ (harness.editor().getHeight(), kMedium.height);
     EXPECT_EQ (harness.editor().windowSizeIndex, 1);
 }

@@ -44,4 +44,15 @@ namespace testing_helpers
 
         JUCE_DECLARE_NON_COPYABLE (EditorHarness)
     };
+
+    // The editor's child in front of all the others, leaving out the tooltip
+    // window, which floats above them all (and is hidden but for a tip).
+    inline juce::Component* frontChild (const Tarnhowl2Editor& editor)
+    {
+        for (int i = editor.getNumChildComponents(); --i >= 0;)
+            if (auto* child = editor.getChildComponent (i); child != editor.tooltipWindow.get())
+                return child;
+
+        return nullptr;
+    }
 }

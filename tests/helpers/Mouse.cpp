@@ -92,7 +92,7 @@ namespace testing_helpers::mouse
         release (target, to);
     }
 
-    void wheel (juce::Component& target, juce::Point<int> position, float deltaY, float deltaX)
+    void wheel (juce::Component& target, juce::Point<int> position, float deltaY, float deltaX, bool smooth)
     {
         move (target, position);
 
@@ -104,7 +104,7 @@ namespace testing_helpers::mouse
         details.deltaX = deltaX;
         details.deltaY = deltaY;
         details.isReversed = false;
-        details.isSmooth = false;
+        details.isSmooth = smooth;
         details.isInertial = false;
 
         peer->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse,

@@ -30,8 +30,10 @@ namespace testing_helpers
         // Presses at from, moves in steps to to, and releases there.
         void drag (juce::Component& target, juce::Point<int> from, juce::Point<int> to, int steps = 10);
 
-        // deltaY > 0 turns the wheel up (away from the player).
-        void wheel (juce::Component& target, juce::Point<int> position, float deltaY, float deltaX = 0.0f);
+        // deltaY > 0 turns the wheel up (away from the player). A notched
+        // wheel's turn unless smooth (a trackpad's or a free-running wheel's).
+        void wheel (juce::Component& target, juce::Point<int> position, float deltaY, float deltaX = 0.0f,
+                    bool smooth = false);
 
         // The centre of a child, in the coordinates of the given component.
         juce::Point<int> centreOf (juce::Component& target, juce::Component& child);

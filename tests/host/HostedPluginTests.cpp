@@ -50,9 +50,11 @@ namespace
         EXPECT_EQ (instance.getTotalNumOutputChannels(), 2);
     }
 
-    // The formats add their own host-bypass parameter (VST3 also a program
-    // parameter), but ours are all there, under their own names.
-    TEST_P (HostedPluginTest, ListsTheSevenParametersBesideTheFormatsOwn)
+    // Our seven parameters, under their own names, and no second bypass:
+    // VST3 lists besides them only the wrapper's "Program"; an LV2 host
+    // shows the format's "enabled" port as its bypass, which is a port of the
+    // format, not a parameter.
+    TEST_P (HostedPluginTest, ListsOurSevenParametersAndNoSecondBypass)
     {
         auto plugin = openPlugin (GetParam());
         ASSERT_NE (plugin.instance, nullptr);
@@ -60,17 +62,18 @@ namespace
 
         auto* hostBypass = instance.getBypassParameter();
         ASSERT_NE (hostBypass, nullptr);
+        const bool isLv2 = GetParam() == PluginFormatKind::lv2;
 
         std::vector<juce::String> ours;
 
         for (auto* parameter : instance.getParameters())
-            if (parameter != hostBypass && parameter->getName (1024) != "Program")
+            if (! (isLv2 && parameter == hostBypass) && parameter->getName (1024) != "Program")
                 ours.push_back (parameter->getName (1024));
 
         auto expected = kParameterNames;
 
         // LV2 hands parameters over as an unordered set; only VST3 keeps ours in order.
-        if (GetParam() == PluginFormatKind::lv2)
+        if (isLv2)
         {
             std::sort (ours.begin(), ours.end());
             std::sort (expected.begin(), expected.end());
@@ -79,15 +82,17 @@ namespace
         EXPECT_EQ (ours, expected);
     }
 
-    TEST (HostedVst3Plugin, AppendsTheWrappersBypassAndProgramAfterOurParameters)
+    // The host's bypass is our "Bypass", so the wrapper adds only its program
+    // parameter.
+    TEST (HostedVst3Plugin, ListsOurParametersThenTheWrappersProgramAndBypassesWithOurs)
     {
         auto plugin = openPlugin (PluginFormatKind::vst3);
         ASSERT_NE (plugin.instance, nullptr);
 
         auto expected = kParameterNames;
-        expected.insert (expected.end(), { "Bypass", "Program" });
+        expected.push_back ("Program");
         EXPECT_EQ (parameterNames (*plugin.instance), expected);
-        EXPECT_EQ (plugin.instance->getBypassParameter(), plugin.instance->getParameters()[7]);
+        EXPECT_EQ (plugin.instance->getBypassParameter(), plugin.instance->getParameters()[3]);
     }
 
     struct RawValue

@@ -1,6 +1,7 @@
 // The editor with its real pictures, found in this program's bundle-like
 // folder the way a plug-in finds them: what it loads, and what it shows.
 
+#include "editor/EditorLayout.h"
 #include "editor/controls/SpriteSheet.h"
 #include "engine/ParameterIDs.h"
 #include "helpers/EditorHarness.h"
@@ -18,6 +19,12 @@ namespace
     using testing_helpers::EditorHarness;
 
     const juce::File kPictures { TARNHOWL_PICTURES_DIR };
+
+    // The pictures are drawn for the body of the window a new editor opens
+    // at, where their pixels land one to one.
+    const auto& kOpeningSize = EditorLayout::kWindowSizes[static_cast<size_t> (EditorLayout::kDefaultWindowSize)];
+    const int kBodyWidth = kOpeningSize.width;
+    const int kBodyHeight = kOpeningSize.height - EditorLayout::presetBarHeight (kOpeningSize.height);
 
     bool samePixels (const juce::Image& a, const juce::Image& b)
     {
@@ -56,7 +63,8 @@ namespace
     }
 
     // How the opaque pixels of a frame, under a control's bounds, compare
-    // with a Medium editor's picture (where frames are drawn unscaled).
+    // with the picture of an editor of the opening size (where frames are
+    // drawn unscaled).
     struct Coverage
     {
         int opaque = 0, differing = 0;
@@ -90,9 +98,9 @@ TEST (EditorPictures, EverySheetHoldsItsFramesAtTheBodySizeWithinTheMemoryBudget
 
     ASSERT_EQ (e.baseplateSheet.frames.size(), 1u);
     const auto& baseplate = e.baseplateSheet.frames.front();
-    EXPECT_GE (baseplate.getWidth(), 450);
-    EXPECT_GE (baseplate.getHeight(), 726);
-    EXPECT_EQ (baseplate.getWidth() * 726, baseplate.getHeight() * 450) << "the body's proportions";
+    EXPECT_GE (baseplate.getWidth(), kBodyWidth);
+    EXPECT_GE (baseplate.getHeight(), kBodyHeight);
+    EXPECT_EQ (baseplate.getWidth() * kBodyHeight, baseplate.getHeight() * kBodyWidth) << "the body's proportions";
 
     juce::int64 bytes = baseplate.getWidth() * baseplate.getHeight() * 4;
 
@@ -103,8 +111,8 @@ TEST (EditorPictures, EverySheetHoldsItsFramesAtTheBodySizeWithinTheMemoryBudget
 
         for (const auto& frame : row.sheet.frames)
         {
-            EXPECT_EQ (frame.getWidth(), 450);
-            EXPECT_EQ (frame.getHeight(), 726);
+            EXPECT_EQ (frame.getWidth(), kBodyWidth);
+            EXPECT_EQ (frame.getHeight(), kBodyHeight);
             EXPECT_EQ (frame.getFormat(), juce::Image::ARGB);
             bytes += frame.getWidth() * frame.getHeight() * 4;
         }
@@ -199,7 +207,8 @@ TEST (EditorPictures, EachControlShowsTheFrameOfItsValue)
 
         for (size_t i = 0; i < frames.size(); ++i)
         {
-            const auto coverage = compareUnder (picture, frames[i], bounds, 54);
+            const auto coverage =
+                compareUnder (picture, frames[i], bounds, EditorLayout::presetBarHeight (e.getHeight()));
 
             if (static_cast<int> (i) == c.expectedFrame)
             {
@@ -216,20 +225,15 @@ TEST (EditorPictures, EachControlShowsTheFrameOfItsValue)
 
 TEST (EditorPictures, LooksAsItShouldAtEachSize)
 {
-    struct Case
-    {
-        const char* reference;
-        int width, height;
-    };
-
     EditorHarness harness;
     auto& e = harness.editor();
 
-    for (const auto c :
-         { Case { "editor-small", 300, 520 }, Case { "editor-medium", 450, 780 }, Case { "editor-large", 600, 1040 } })
+    // References "editor-small", "editor-medium" and "editor-large".
+    for (const auto& size : EditorLayout::kWindowSizes)
     {
-        e.setSize (c.width, c.height);
-        EXPECT_TRUE (testing_helpers::snapshot::matchesReference (testing_helpers::snapshot::render (e), c.reference));
+        e.setSize (size.width, size.height);
+        const auto reference = "editor-" + juce::String (size.name).toLowerCase();
+        EXPECT_TRUE (testing_helpers::snapshot::matchesReference (testing_helpers::snapshot::render (e), reference));
     }
 }
 

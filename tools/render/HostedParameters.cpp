@@ -29,11 +29,22 @@ namespace tarnhowl
         if (info == nullptr)
             return nullptr;
 
+        // LV2 hosts show the format's "enabled" port as a bypass parameter of
+        // their own, named like ours; in VST3 our "Bypass" is the host's bypass.
+        juce::AudioProcessorParameter* hostBypass = nullptr;
+
         for (auto* parameter : instance.getParameters())
-            if (parameter != instance.getBypassParameter() && parameter->getName (1024) == info->name)
+        {
+            if (parameter->getName (1024) != info->name)
+                continue;
+
+            if (parameter != instance.getBypassParameter())
                 return parameter;
 
-        return nullptr;
+            hostBypass = parameter;
+        }
+
+        return hostBypass;
     }
 
     bool setHostedParameter (juce::AudioPluginInstance& instance, const juce::String& id, float rawValue)

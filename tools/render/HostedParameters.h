@@ -25,9 +25,9 @@ namespace tarnhowl
         { "diodeMode", "Diode Mode", 3 },
     } };
 
-    // The hosted parameter for one of our parameter IDs, or null. The format's
-    // own host-bypass parameter is never returned, although VST3 names it
-    // "Bypass" too.
+    // The hosted parameter for one of our parameter IDs, or null. Where the
+    // host shows a bypass parameter of the format's own beside ours (LV2's
+    // "enabled" port, also named "Bypass"), ours is returned.
     juce::AudioProcessorParameter* findHostedParameter (juce::AudioPluginInstance& instance, const juce::String& id);
 
     // Sets a parameter from its raw value (a choice by its index); false if

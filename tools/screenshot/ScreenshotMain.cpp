@@ -1,13 +1,15 @@
 // tarnhowl_screenshot: draws the editor, with the pictures of the plug-in,
 // into a PNG file, the way the snapshot tests draw it.
 //
-//   tarnhowl_screenshot <output.png> [Small|Medium|Large] [editor|browser|name-prompt|dialog|help|about]
+//   tarnhowl_screenshot <output.png> [Small|Medium|Large]
+//                       [editor|browser|name-prompt|dialog|tooltip|long-name|help|about]
 //
 // The view is what the window shows: the pedal alone (editor), the preset
 // browser opened from the preset name, the name prompt of "Save" with a name
 // typed into it, the question that a step to the next preset asks after the
-// Drive knob was turned, or the help or about panel as the gear menu shows
-// them. Nothing is saved.
+// Drive knob was turned, the diode selector's tooltip, a long modified preset
+// name, or the help or about panel as the gear menu shows them. Nothing is
+// saved.
 //
 // The program sits in a folder laid out like a plug-in bundle, with the
 // pictures in its resource folder, so that the editor finds them as it does
@@ -15,24 +17,18 @@
 
 #include "ComponentPicture.h"
 #include "MessagePump.h"
+#include "editor/EditorLayout.h"
 #include "editor/Tarnhowl2Editor.h"
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 
 namespace
 {
-    struct WindowSize
-    {
-        const char* name;
-        int width, height;
-    };
-
-    constexpr WindowSize kSizes[] { { "Small", 300, 520 }, { "Medium", 450, 780 }, { "Large", 600, 1040 } };
-
     // What the gear menu's "Help" and "About" do, without the menu: a menu
     // needs a display, and the picture is drawn without one.
     void showPanel (Tarnhowl2Editor& editor, juce::Component* panel)
@@ -75,6 +71,23 @@ namespace
               tarnhowl::pumpMessages (50);
               editor.nextPresetButton.onClick();
           } },
+        { "tooltip",
+          [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor)
+          {
+              // The longest description, as it shows with the pointer resting
+              // on the diode selector.
+              if (editor.tooltipWindow != nullptr)
+                  editor.tooltipWindow->displayTip (
+                      editor.localPointToGlobal (editor.diodeModeSelector.getBounds().getCentre()),
+                      editor.diodeModeSelector.getTooltip());
+          } },
+        { "long-name",
+          [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor)
+          {
+              // A name too long for the plate, with unsaved changes.
+              editor.presetLabel.setText ("Crunch Lead For The Long Solo In The Second Half Of The Set");
+              editor.presetLabel.setDirty (true);
+          } },
         { "help", [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor) { showPanel (editor, editor.helpPanel.get()); } },
         { "about", [] (Tarnhowl2Processor&, Tarnhowl2Editor& editor) { showPanel (editor, editor.aboutPanel.get()); } },
     };
@@ -82,18 +95,18 @@ namespace
     int usage()
     {
         std::cerr << "usage: tarnhowl_screenshot <output.png> [Small|Medium|Large] "
-                     "[editor|browser|name-prompt|dialog|help|about]\n";
+                     "[editor|browser|name-prompt|dialog|tooltip|long-name|help|about]\n";
         return 2;
     }
 
-    template <typename Entry, size_t count>
-    const Entry* findByName (const Entry (&entries)[count], const juce::String& name)
+    template <typename Entries>
+    const auto* findByName (const Entries& entries, const juce::String& name)
     {
         for (const auto& entry : entries)
             if (name == entry.name)
                 return &entry;
 
-        return nullptr;
+        return static_cast<decltype (&*std::begin (entries))> (nullptr);
     }
 }
 
@@ -102,7 +115,9 @@ int main (int argc, char** argv)
     if (argc < 2 || argc > 4)
         return usage();
 
-    const auto* size = findByName (kSizes, argc >= 3 ? argv[2] : "Medium");
+    const auto& sizes = EditorLayout::kWindowSizes;
+    const auto* size =
+        findByName (sizes, argc >= 3 ? argv[2] : sizes[static_cast<size_t> (EditorLayout::kDefaultWindowSize)].name);
     const auto* view = findByName (kViews, argc == 4 ? argv[3] : "editor");
 
     if (size == nullptr || view == nullptr)

@@ -82,18 +82,6 @@ namespace
     }
 }
 
-TEST (SpriteDrawing, PresetBarHeightFollowsTheWindowHeight)
-{
-    struct Case
-    {
-        int height, bar;
-    };
-
-    for (const auto c : { Case { 780, 54 }, Case { 520, 36 }, Case { 1040, 72 }, Case { 471, 32 }, Case { 472, 33 },
-                          Case { 0, 32 }, Case { 2000, 138 } })
-        EXPECT_EQ (presetBarHeight (c.height), c.bar) << c.height;
-}
-
 TEST (SpriteKnob, ChoosesTheFrameOfItsValueAndDrawsIt)
 {
     struct Case

@@ -5,6 +5,7 @@
 // while its own button action runs); the window closed right after such an
 // answer; and how the two dialogs and the browser look in the editor.
 
+#include "editor/EditorLayout.h"
 #include "helpers/EditorPlayer.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/Snapshot.h"
@@ -44,23 +45,23 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
 {
     struct Case
     {
-        const char* size;
-        int width, height;
+        EditorLayout::WindowSize size;
         Rect confirmButton, nameField;
     };
 
+    // Small, Medium, Large.
     const Case cases[] = {
-        { "Small", 300, 520, { 58, 305, 86, 28 }, { 26, 277, 248, 28 } },
-        { "Medium", 450, 780, { 133, 435, 86, 28 }, { 61, 407, 328, 28 } },
-        { "Large", 600, 1040, { 208, 565, 86, 28 }, { 136, 537, 328, 28 } },
+        { EditorLayout::kWindowSizes[0], { 58, 305, 86, 28 }, { 26, 277, 248, 28 } },
+        { EditorLayout::kWindowSizes[1], { 133, 435, 86, 28 }, { 61, 407, 328, 28 } },
+        { EditorLayout::kWindowSizes[2], { 208, 565, 86, 28 }, { 136, 537, 328, 28 } },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.size);
+        SCOPED_TRACE (c.size.name);
         auto& player = open();
         auto& e = player.editor();
-        e.setSize (c.width, c.height);
+        e.setSize (c.size.width, c.size.height);
         e.openBrowser();
         const Watch<PluginDialog> placeholder (e.pluginDialog.get());
 
@@ -68,7 +69,7 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
         auto* dialog = e.pluginDialog.get();
         ASSERT_NE (dialog, placeholder.getComponent());
         EXPECT_FALSE (isChildOf (e, placeholder)) << "the replaced dialog leaves the window at once";
-        EXPECT_EQ (e.getChildren().getLast(), dialog) << "above the browser";
+        EXPECT_EQ (testing_helpers::frontChild (e), dialog) << "above the browser";
         EXPECT_EQ (dialog->getBounds(), e.getLocalBounds());
         EXPECT_EQ (&dialog->getLookAndFeel(), &e.presetBarLookAndFeel);
         EXPECT_TRUE (dialog->isVisible());
@@ -82,7 +83,7 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
         e.showNamePrompt ("Title", "Message", "Lead", nullptr);
         auto* prompt = e.namePromptDialog.get();
         ASSERT_NE (prompt, nullptr);
-        EXPECT_EQ (e.getChildren().getLast(), prompt);
+        EXPECT_EQ (testing_helpers::frontChild (e), prompt);
         EXPECT_EQ (prompt->getBounds(), e.getLocalBounds());
         EXPECT_EQ (&prompt->getLookAndFeel(), &e.presetBarLookAndFeel);
         EXPECT_EQ (player.promptField()->getBounds(), c.nameField);
@@ -93,10 +94,11 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
         // A new message dialog replaces the old one and goes above the prompt.
         const Watch<PluginDialog> first (dialog);
         e.showPluginDialog ("Another", "Message", "OK", {}, nullptr);
-        EXPECT_EQ (e.getChildren().getLast(), e.pluginDialog.get());
+        EXPECT_EQ (testing_helpers::frontChild (e), e.pluginDialog.get());
         EXPECT_FALSE (isChildOf (e, first));
         EXPECT_TRUE (prompt->isVisible());
-        EXPECT_EQ (e.getChildren().size(), 19) << "the pedal, the bar, the four overlays, one dialog of each kind";
+        EXPECT_EQ (e.getChildren().size(), 20)
+            << "the pedal, the bar, the four overlays, one dialog of each kind, the tooltip window";
 
         players.clear();
         EXPECT_EQ (first, nullptr);
@@ -169,7 +171,7 @@ TEST_F (EditorDialogs, AnAnswerThatAsksTheNextQuestionOfItsKindReplacesItsOwnDia
         ASSERT_NE (next, nullptr);
         EXPECT_NE (next, first.getComponent());
         EXPECT_TRUE (next->isVisible());
-        EXPECT_EQ (e.getChildren().getLast(), next);
+        EXPECT_EQ (testing_helpers::frontChild (e), next);
 
         player.settle();
         EXPECT_EQ (first == nullptr, c.first == c.next) << "a replaced dialog is gone after the answer";

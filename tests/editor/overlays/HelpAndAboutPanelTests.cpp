@@ -3,6 +3,7 @@
 // the help text's content and spacing, its scroll position, and the about
 // text.
 
+#include "HelpTextTable.h"
 #include "OverlayTestSupport.h"
 #include "PanelGeometry.h"
 #include "editor/JuceCompat.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace overlay_tests;
+using editor_tests::kHelpText;
 namespace mouse = testing_helpers::mouse;
 
 namespace
@@ -36,14 +38,50 @@ namespace
                          kHeaderHeight, kColours);
     }
 
+    // The title fills the header band left of "CLOSE" and the 10 px right of it.
     void expectTitle (juce::Component& panel, const char* text, Rect card)
     {
         auto& title = findChild<juce::Label> (panel);
         EXPECT_EQ (title.getText(), text);
-        EXPECT_EQ (title.getBounds(), card.withHeight (40));
+        EXPECT_EQ (title.getBounds(), Rect (card.getX(), card.getY(), card.getWidth() - 80, 40));
         EXPECT_EQ (title.findColour (juce::Label::textColourId).getARGB(), 0xffe0e0e0u);
         EXPECT_EQ (title.getFont(), compat::boldFont (15.0f));
         EXPECT_EQ (title.getJustificationType(), juce::Justification::centred);
+    }
+
+    // The columns of the header band where the title's light grey shows,
+    // left of the button.
+    juce::Range<int> titleInk (const juce::Image& image, Rect card, Rect close)
+    {
+        int first = close.getX(), last = -1;
+
+        for (int y = card.getY(); y < card.getY() + 40; ++y)
+            for (int x = card.getX(); x < close.getX(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+                {
+                    first = std::min (first, x);
+                    last = std::max (last, x);
+                }
+
+        return { first, last + 1 };
+    }
+
+    // The whole title shows, centred between the card's left edge and the
+    // button, clear of the button.
+    template <typename Panel>
+    void expectTitleClearOfTheButton (const WindowSize& size, Rect card, Rect close, const char* title)
+    {
+        SCOPED_TRACE (size.name);
+        EditorStandIn editor (size);
+        Panel panel;
+        editor.showPanel (panel);
+
+        const auto ink = titleInk (testing_helpers::snapshot::render (editor), card, close);
+        const auto titleWidth = compat::stringWidth (compat::boldFont (15.0f), title);
+        ASSERT_FALSE (ink.isEmpty());
+        EXPECT_LE (ink.getEnd(), close.getX() - 4) << "clear of the button";
+        EXPECT_NEAR (ink.getStart() + ink.getEnd(), card.getX() + close.getX(), 3) << "centred left of the button";
+        EXPECT_NEAR (ink.getLength(), titleWidth, 3.0f) << "neither squeezed nor cut";
     }
 
     // Presses at and just beyond each edge of the card, with each mouse
@@ -117,38 +155,6 @@ namespace
         mouse::click (editor, { 2, 2 });
         EXPECT_TRUE (panel.isVisible());
     }
-
-    // The help text as it should read: each section's heading and paragraphs.
-    struct Section
-    {
-        const char* heading;
-        std::vector<const char*> paragraphs;
-    };
-
-    const Section kHelpText[] = {
-        { "CONTROLS",
-          { "Drive - Sets the gain into the clipping stage. Higher = more distortion.",
-            "Tone - Tilts the high-frequency response. Lower = darker, higher = brighter.",
-            "Level - Final output volume." } },
-        { "SELECTORS",
-          { "Diode - Picks the clipping topology: Vintage (silicon, warm), Modern (silicon, brighter), or Open "
-            "(cleaner, more headroom).",
-            "Oversample - Internal oversampling factor: 2x, 4x, or 8x. Higher reduces aliasing at the cost of CPU.",
-            "Bypass - Soft (5ms crossfade) or Hard (instant) when the footswitch is toggled." } },
-        { "FOOTSWITCH", { "Click to engage/bypass the pedal. The LED above lights when the effect is active." } },
-        { "PRESET SYSTEM",
-          { "< / > - Step to the previous/next preset.", "Preset Name - Click to open the preset browser.",
-            "Save - Save the current settings. From a factory preset, prompts for a new name.",
-            "Delete - Delete the current user preset. Factory presets cannot be deleted.",
-            "In the browser: left column = categories (Vintage / Modern / Open) and User. Right column = preset "
-            "list. Click a name to load.",
-            "An asterisk (*) before the preset name means there are unsaved changes." } },
-        { "TIPS",
-          { "Double-click any knob to reset it to its default value.",
-            "Hover over any control to see a description (when tooltips are enabled).",
-            "Higher oversampling reduces aliasing on heavy distortion settings, but costs CPU." } },
-        { "SIZE", { "Use the gear button to switch between Small / Medium / Large window sizes." } },
-    };
 
     HelpPanel::ContentView& contentOf (HelpPanel& panel)
     {
@@ -412,6 +418,18 @@ TEST (HelpPanel, ShownAgainAtTheSameSizeItKeepsItsScrollPosition)
     editor.showPanel (panel);
     EXPECT_EQ (contentOf (panel).getWidth(), kHelpGeometry[2].textWidth);
     EXPECT_EQ (viewport.getBounds(), kHelpGeometry[2].viewport);
+}
+
+TEST (HelpPanel, TheTitleIsCentredLeftOfCloseAndClearOfItAtEachWindowSize)
+{
+    for (const auto& expected : kHelpGeometry)
+        expectTitleClearOfTheButton<HelpPanel> (expected.size, expected.card, expected.close, "TARNHOWL II - HELP");
+}
+
+TEST (AboutPanel, TheTitleIsCentredLeftOfCloseAndClearOfItAtEachWindowSize)
+{
+    for (const auto& expected : kAboutGeometry)
+        expectTitleClearOfTheButton<AboutPanel> (expected.size, expected.card, expected.close, "ABOUT TARNHOWL II");
 }
 
 TEST (AboutPanel, CardTitleButtonAndTextBoxLieWhereTheyShouldAtEachWindowSize)

@@ -7,6 +7,7 @@
 // around its edges.
 
 #include "MessagePump.h"
+#include "editor/EditorLayout.h"
 #include "helpers/DesktopWindow.h"
 #include "helpers/Mouse.h"
 
@@ -16,26 +17,16 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 namespace overlay_tests
 {
-    struct WindowSize
-    {
-        const char* name;
-        int width, height;
-    };
+    using EditorLayout::WindowSize;
 
-    inline std::ostream& operator<< (std::ostream& os, const WindowSize& size)
-    {
-        return os << size.name;
-    }
-
-    inline constexpr WindowSize kSmall { "Small", 300, 520 };
-    inline constexpr WindowSize kMedium { "Medium", 450, 780 };
-    inline constexpr WindowSize kLarge { "Large", 600, 1040 };
-    inline constexpr WindowSize kWindowSizes[] = { kSmall, kMedium, kLarge };
+    // The editor's sizes, in the gear menu's order.
+    inline constexpr WindowSize kSmall = EditorLayout::kWindowSizes[0];
+    inline constexpr WindowSize kMedium = EditorLayout::kWindowSizes[1];
+    inline constexpr WindowSize kLarge = EditorLayout::kWindowSizes[2];
 
     // Painted below every overlay, so that the dim can be checked against it.
     inline const juce::Colour kEditorBackground { 0xff4a7a5c };

@@ -269,32 +269,62 @@ TEST (ClickablePresetLabel, ShrinksTheFontInHalfPixelStepsWhileAboveTen)
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 13.0f) << "painting leaves the stored font alone";
 }
 
-TEST (ClickablePresetLabel, ATooLongNameStaysOnOneLineUntilMarkedThenWrapsByWord)
+TEST (ClickablePresetLabel, ATooLongNameStaysOnOneLineCutWithAnEllipsisAndItsMarkerAlwaysShows)
 {
-    ClickablePresetLabel label;
-    layOut (label, kMedium);
-    label.setText (kLongName);
+    // Too long even squeezed to the framework's narrowest, on every plate.
+    const auto name = kLongName + " " + kLongName;
+    const auto smallest = compat::plainFont (10.0f);
+    const auto dot = testing_helpers::visibleGlyphsOf (smallest, ".").front();
+    const auto star = testing_helpers::visibleGlyphsOf (smallest, "*").front();
+    const auto nameGlyphs = testing_helpers::visibleGlyphsOf (smallest, name);
 
-    const auto clean = inked (paintGlyphs (label));
-    ASSERT_FALSE (clean.empty());
-    EXPECT_EQ (baselinesOf (clean).size(), 1u);
-
-    label.setDirty (true);
-    const auto marked = inked (paintGlyphs (label));
-    const auto lines = baselinesOf (marked);
-    EXPECT_GE (lines.size(), 2u);
-    EXPECT_EQ (numbersOf (marked), testing_helpers::visibleGlyphsOf (compat::plainFont (10.0f), "* " + kLongName))
-        << "every word is drawn, over several lines";
-
-    // Wrapped at the plate's width less 8 pixels and centred in it.
-    for (const auto& glyph : marked)
+    for (const auto* size : { &kSmall, &kMedium, &kLarge })
     {
-        EXPECT_GE (glyph.x, 4.0f);
-        EXPECT_LT (glyph.x, 234.0f);
-    }
+        SCOPED_TRACE (size->name);
+        ClickablePresetLabel label;
+        layOut (label, *size);
+        label.setText (name);
 
-    EXPECT_LT (*lines.begin(), 14.0f);
-    EXPECT_GT (*lines.rbegin(), 14.0f);
+        for (const bool marked : { false, true })
+        {
+            SCOPED_TRACE (marked ? "marked" : "clean");
+            label.setDirty (marked);
+            const auto glyphs = inked (paintGlyphs (label));
+            ASSERT_GT (glyphs.size(), 4u);
+            EXPECT_EQ (baselinesOf (glyphs).size(), 1u) << "one line";
+
+            // The marker first, in white, then as much of the name as fits,
+            // then the three dots of the cut.
+            auto numbers = numbersOf (glyphs);
+            const auto nameStart = marked ? 1u : 0u;
+
+            if (marked)
+            {
+                EXPECT_EQ (numbers.front(), star);
+                EXPECT_EQ (glyphs.front().colour, kMarkerWhite);
+            }
+
+            ASSERT_GT (numbers.size(), nameStart + 3);
+            EXPECT_EQ (std::vector<int> (numbers.end() - 3, numbers.end()), std::vector<int> (3, dot));
+            const std::vector<int> shown (numbers.begin() + static_cast<long> (nameStart), numbers.end() - 3);
+            ASSERT_LT (shown.size(), nameGlyphs.size());
+            EXPECT_EQ (shown,
+                       std::vector<int> (nameGlyphs.begin(), nameGlyphs.begin() + static_cast<long> (shown.size())));
+            EXPECT_GE (shown.size(), 20u) << "the plate is filled";
+
+            for (size_t i = nameStart; i < glyphs.size(); ++i)
+                EXPECT_EQ (glyphs[i].colour, kNameGrey) << i;
+
+            // The smallest height that fitting reaches from this plate's font.
+            for (const auto& glyph : glyphs)
+            {
+                EXPECT_LE (glyph.fontHeight, 10.0f);
+                EXPECT_GT (glyph.fontHeight, 9.5f);
+                EXPECT_GE (glyph.x, 4.0f);
+                EXPECT_LT (glyph.x, static_cast<float> (size->width - 4));
+            }
+        }
+    }
 }
 
 TEST (ClickablePresetLabel, EveryPressCallsOnClickWhateverTheButtonOrModifiers)

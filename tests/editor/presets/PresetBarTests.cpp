@@ -350,7 +350,7 @@ TEST_F (PresetBar, OverwriteNoOffersTheNameWithCopyAndSavesANewPreset)
             player.answerDialog ("No");
             EXPECT_EQ (player.shownDialog(), nullptr) << "the question is gone";
             expectPrompt (player, "Save as New Preset", "Enter a name for the new preset:", "Rhythm Copy");
-            EXPECT_EQ (player.editor().getChildren().getLast(), player.editor().namePromptDialog.get());
+            EXPECT_EQ (testing_helpers::frontChild (player.editor()), player.editor().namePromptDialog.get());
 
             player.answerPrompt (then == Then::saveAsOffered ? "Save" : "Cancel");
             player.settle();

@@ -101,7 +101,7 @@ TEST_F (PresetBrowserInEditor, TheNamePlateOpensItOverTheWholeWindowOnTheCurrent
 
         EXPECT_TRUE (browser.isVisible());
         EXPECT_EQ (browser.getBounds(), player.editor().getLocalBounds());
-        EXPECT_EQ (player.editor().getChildren().getLast(), &browser) << "above the panels and the dialogs";
+        EXPECT_EQ (testing_helpers::frontChild (player.editor()), &browser) << "above the panels and the dialogs";
         EXPECT_EQ (browser.factoryPresets.size(), 9u);
         ASSERT_EQ (browser.userPresets.size(), 3u);
         EXPECT_EQ (browser.userPresets[2].name, "Clean");
@@ -219,6 +219,37 @@ TEST_F (PresetBrowserInEditor, TheUserPresetsScrollWithinTheirLimitsAtTheMediumS
         players.clear();
         testing_helpers::removeUserPresets();
     }
+}
+
+TEST_F (PresetBrowserInEditor, TenThousandUserPresetsAreReachedByTheWheelAndTheThumbWithoutAPickOnTheWay)
+{
+    constexpr int count = 10000;
+    auto& player = open (userPresets (count));
+    auto& browser = openBrowser (player);
+    player.clickAt (leftRow (4));
+    ASSERT_EQ (player.browserRows().size(), count);
+    const int current = player.presets().currentPreset;
+
+    // One notch of a wheel on this platform (X11's button 5): one row.
+    player.wheelAt (rightRow (5), -50.0f / 256.0f);
+    EXPECT_EQ (browser.scrollOffset, 26);
+
+    // The thumb, dragged to the bottom, brings the end of the list.
+    const auto thumb = testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (player.editor()), kCard);
+    ASSERT_EQ (thumb.height, 20);
+    const Point grip { kCard.getRight() - 3, kListTop + thumb.top + 10 };
+    testing_helpers::mouse::drag (player.editor(), grip, grip.translated (0, 400));
+
+    EXPECT_EQ (browser.scrollOffset, 26 * count - 328);
+    EXPECT_TRUE (browser.isVisible()) << "the press on the thumb picked nothing";
+    EXPECT_EQ (player.presets().currentPreset, current);
+    EXPECT_FALSE (player.shownDialog());
+
+    // The last row is there to pick.
+    player.clickAt ({ rightRow (0).x, kCard.getBottom() - 13 });
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_EQ (player.presets().currentPreset, 9 + count - 1);
+    EXPECT_EQ (player.editor().presetLabel.getText(), "User " + juce::String (count));
 }
 
 TEST_F (PresetBrowserInEditor, PressesThatHitNoRowChangeNothing)
@@ -387,7 +418,7 @@ TEST_F (PresetBrowserInEditor, APickWithUnsavedChangesAsksFirst)
         auto* question = player.shownDialog();
         ASSERT_NE (question, nullptr);
         EXPECT_EQ (question->getTitleText(), "Unsaved Changes");
-        EXPECT_EQ (player.editor().getChildren().getLast(), question) << "over the browser";
+        EXPECT_EQ (testing_helpers::frontChild (player.editor()), question) << "over the browser";
         EXPECT_TRUE (browser.isVisible());
 
         if (byCancel)

@@ -3,6 +3,7 @@
 // presets and some user presets. Input goes through the window's peer.
 
 #include "PaintProbes.h"
+#include "editor/EditorLayout.h"
 #include "editor/JuceCompat.h"
 #include "editor/presets/PresetBrowserPanel.h"
 #include "helpers/DesktopWindow.h"
@@ -26,9 +27,16 @@ namespace
         juce::Rectangle<int> card;
     };
 
-    const WindowSize kSmall { "Small", 300, 520, { 10, 80, 280, 360 } };
-    const WindowSize kMedium { "Medium", 450, 780, { 35, 210, 380, 360 } };
-    const WindowSize kLarge { "Large", 600, 1040, { 110, 340, 380, 360 } };
+    // The editor's size of that row of the gear menu, and where the card lies in it.
+    WindowSize editorSize (size_t row, juce::Rectangle<int> card)
+    {
+        const auto& size = EditorLayout::kWindowSizes[row];
+        return { size.name, size.width, size.height, card };
+    }
+
+    const WindowSize kSmall = editorSize (0, { 10, 80, 280, 360 });
+    const WindowSize kMedium = editorSize (1, { 35, 210, 380, 360 });
+    const WindowSize kLarge = editorSize (2, { 110, 340, 380, 360 });
 
     std::vector<Preset> nineFactoryPresets()
     {
@@ -458,36 +466,49 @@ TEST (PresetBrowserPanel, ScrollLimitsAndThumbAtMediumSize)
     }
 }
 
-TEST (PresetBrowserPanel, TheWheelScrollsFiftyPixelsPerStepOnlyOverThePresetList)
+TEST (PresetBrowserPanel, TheWheelScrollsFiftyPixelsPerUnitAtLeastARowPerNotchOnlyOverThePresetList)
 {
     const auto card = kMedium.card;
     const juce::Point<int> list { card.getX() + 250, card.getY() + 100 };
+    constexpr bool notch = false, smooth = true;
 
     struct Case
     {
         const char* what;
         juce::Point<int> at;
         float deltaY, deltaX;
+        bool isSmooth;
         int offsetBefore, offsetAfter;
         bool repaints;
     };
 
     const Case cases[] = {
-        { "one step down", list, -1.0f, 0.0f, 100, 150, true },
-        { "one step up", list, 1.0f, 0.0f, 100, 50, true },
-        { "12.5 goes to 12, the even neighbour", list, 0.25f, 0.0f, 100, 88, true },
-        { "37.5 goes to 38", list, 0.75f, 0.0f, 100, 62, true },
-        { "-12.5 goes to -12", list, -0.25f, 0.0f, 100, 112, true },
-        { "0.03 x 50 is 1.5 in single precision, so 2", list, 0.03f, 0.0f, 100, 98, true },
-        { "never above the top", list, 5.0f, 0.0f, 100, 0, true },
-        { "never below the last row", list, -20.0f, 0.0f, 100, 712, true },
-        { "repaints at the top even without a change", list, 1.0f, 0.0f, 0, 0, true },
-        { "sideways turns are ignored", list, 0.0f, 3.0f, 100, 100, true },
-        { "the last row of the list band", { card.getX() + 131, card.getBottom() - 1 }, -1.0f, 0.0f, 100, 150, true },
-        { "over the category column", { card.getX() + 60, card.getY() + 100 }, -1.0f, 0.0f, 100, 100, false },
-        { "on the divider", { card.getX() + 130, card.getY() + 100 }, -1.0f, 0.0f, 100, 100, false },
-        { "over the header", { card.getX() + 250, card.getY() + 31 }, -1.0f, 0.0f, 100, 100, false },
-        { "outside the card", { card.getRight(), card.getY() + 100 }, -1.0f, 0.0f, 100, 100, false },
+        { "one step down", list, -1.0f, 0.0f, notch, 100, 150, true },
+        { "one step up", list, 1.0f, 0.0f, notch, 100, 50, true },
+        { "a fast turn, 50 pixels per unit", list, -2.0f, 0.0f, notch, 100, 200, true },
+        { "a notch under a row's worth moves a row", list, 0.25f, 0.0f, notch, 100, 74, true },
+        { "the smallest notch too", list, -0.03f, 0.0f, notch, 100, 126, true },
+        { "37.5 goes to 38", list, 0.75f, 0.0f, notch, 100, 62, true },
+        { "smooth: 12.5 goes to 12, the even neighbour", list, 0.25f, 0.0f, smooth, 100, 88, true },
+        { "smooth: 37.5 goes to 38", list, 0.75f, 0.0f, smooth, 100, 62, true },
+        { "smooth: -12.5 goes to -12", list, -0.25f, 0.0f, smooth, 100, 112, true },
+        { "smooth: 0.03 x 50 is 1.5 in single precision, so 2", list, 0.03f, 0.0f, smooth, 100, 98, true },
+        { "never above the top", list, 5.0f, 0.0f, notch, 100, 0, true },
+        { "never below the last row", list, -20.0f, 0.0f, notch, 100, 712, true },
+        { "repaints at the top even without a change", list, 1.0f, 0.0f, notch, 0, 0, true },
+        { "sideways turns are ignored", list, 0.0f, 3.0f, notch, 100, 100, true },
+        { "the last row of the list band",
+          { card.getX() + 131, card.getBottom() - 1 },
+          -1.0f,
+          0.0f,
+          notch,
+          100,
+          150,
+          true },
+        { "over the category column", { card.getX() + 60, card.getY() + 100 }, -1.0f, 0.0f, notch, 100, 100, false },
+        { "on the divider", { card.getX() + 130, card.getY() + 100 }, -1.0f, 0.0f, notch, 100, 100, false },
+        { "over the header", { card.getX() + 250, card.getY() + 31 }, -1.0f, 0.0f, notch, 100, 100, false },
+        { "outside the card", { card.getRight(), card.getY() + 100 }, -1.0f, 0.0f, notch, 100, 100, false },
     };
 
     Browser browser (kMedium, PresetBrowserPanel::userRowId, 40);
@@ -496,16 +517,159 @@ TEST (PresetBrowserPanel, TheWheelScrollsFiftyPixelsPerStepOnlyOverThePresetList
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
+        panel.rebuildRightItems(); // nothing left over from the case before
         panel.scrollOffset = c.offsetBefore;
         testing_helpers::mouse::move (browser.editor, c.at);
         testing_helpers::RepaintProbe repaints (panel);
 
-        testing_helpers::mouse::wheel (browser.editor, c.at, c.deltaY, c.deltaX);
+        testing_helpers::mouse::wheel (browser.editor, c.at, c.deltaY, c.deltaX, c.isSmooth);
 
         EXPECT_EQ (panel.scrollOffset, c.offsetAfter);
         EXPECT_EQ (repaints.whole, c.repaints ? 1 : 0);
         EXPECT_EQ (repaints.partial, 0);
     }
+}
+
+TEST (PresetBrowserPanel, ANotchOfAMouseWheelScrollsARowOnEveryPlatform)
+{
+    // What one notch reports on each platform: X11's wheel buttons, Windows'
+    // WHEEL_DELTA of 120, and macOS's one line of a wheel without precise
+    // deltas, each over the framework's 256.
+    struct Platform
+    {
+        const char* name;
+        float notch;
+    };
+
+    const Platform platforms[] = { { "Linux", 50.0f / 256.0f },
+                                   { "Windows", 120.0f / 256.0f },
+                                   { "macOS", 10.0f / 256.0f } };
+
+    Browser browser (kMedium, PresetBrowserPanel::userRowId, 10000);
+    auto& panel = browser.panel();
+    const auto at = browser.rightRow (4);
+
+    for (const auto& platform : platforms)
+    {
+        SCOPED_TRACE (platform.name);
+        panel.rebuildRightItems();
+
+        testing_helpers::mouse::wheel (browser.editor, at, -platform.notch);
+        EXPECT_EQ (panel.scrollOffset, 26) << "one row down";
+
+        for (int i = 1; i < 100; ++i)
+            testing_helpers::mouse::wheel (browser.editor, at, -platform.notch);
+
+        EXPECT_EQ (panel.scrollOffset, 2600) << "a hundred notches, a hundred rows";
+
+        testing_helpers::mouse::wheel (browser.editor, at, platform.notch);
+        EXPECT_EQ (panel.scrollOffset, 2574) << "one row up";
+    }
+}
+
+TEST (PresetBrowserPanel, SmallSmoothTurnsAddUpInsteadOfRoundingToNothing)
+{
+    Browser browser (kMedium, PresetBrowserPanel::userRowId, 40);
+    auto& panel = browser.panel();
+    const auto at = browser.rightRow (4);
+    constexpr float aTrackpadStep = 1.0f / 128.0f; // 0.39 pixels
+
+    for (int i = 0; i < 128; ++i)
+        testing_helpers::mouse::wheel (browser.editor, at, -aTrackpadStep, 0.0f, true);
+
+    EXPECT_EQ (panel.scrollOffset, 50) << "as far as one turn of a whole unit";
+
+    for (int i = 0; i < 64; ++i)
+        testing_helpers::mouse::wheel (browser.editor, at, aTrackpadStep, 0.0f, true);
+
+    EXPECT_EQ (panel.scrollOffset, 25);
+
+    // What is left over belongs to the place the turns left the list at: a
+    // list moved otherwise starts afresh.
+    testing_helpers::mouse::wheel (browser.editor, at, 0.25f, 0.0f, true); // 12.5: 12, half a pixel left over
+    EXPECT_EQ (panel.scrollOffset, 13);
+    panel.scrollOffset = 100;
+    testing_helpers::mouse::wheel (browser.editor, at, 0.25f, 0.0f, true);
+    EXPECT_EQ (panel.scrollOffset, 88);
+}
+
+TEST (PresetBrowserPanel, APressOnTheScrollThumbPicksNothingAndDraggingItScrollsTheList)
+{
+    struct Case
+    {
+        const char* what;
+        const WindowSize& size;
+        int items;
+        int offsetBefore;
+        int dragBy; // 0: a press and release on the spot
+        int offsetAfter;
+    };
+
+    // The thumb's travel (the view's 328 pixels less the thumb) is the whole
+    // scroll: 712 pixels over 225 with 40 presets, 259,672 over 308 with
+    // 10,000 (a thumb of the smallest height, 20).
+    const Case cases[] = {
+        { "a press at the top", kMedium, 40, 0, 0, 0 },
+        { "a press further down", kMedium, 40, 356, 0, 356 },
+        { "dragged down 50 pixels", kMedium, 40, 0, 50, 158 },
+        { "dragged up 50 pixels", kMedium, 40, 356, -50, 198 },
+        { "dragged past the bottom", kMedium, 40, 0, 400, 712 },
+        { "dragged past the top", kMedium, 40, 356, -400, 0 },
+        { "10,000 presets, half-way down", kMedium, 10000, 0, 154, 129836 },
+        { "10,000 presets, to the end", kMedium, 10000, 0, 308, 259672 },
+        { "10,000 presets, back from the end", kMedium, 10000, 259672, -1, 258829 },
+        { "Small", kSmall, 40, 0, 50, 158 },
+        { "Large", kLarge, 40, 712, -225, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Browser browser (c.size, PresetBrowserPanel::userRowId, c.items);
+        auto& panel = browser.panel();
+        panel.scrollOffset = c.offsetBefore;
+
+        // Where the thumb is drawn.
+        const auto card = c.size.card;
+        const auto thumb = testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (browser.editor), card);
+        ASSERT_GT (thumb.height, 0);
+
+        for (const int x : { card.getRight() - 3, card.getRight() - 1 })
+        {
+            SCOPED_TRACE (x);
+            panel.scrollOffset = c.offsetBefore;
+            const juce::Point<int> grip { x, browser.listTop() + thumb.top + thumb.height / 2 };
+
+            if (c.dragBy == 0)
+                testing_helpers::mouse::click (browser.editor, grip);
+            else
+                testing_helpers::mouse::drag (browser.editor, grip, grip.translated (0, c.dragBy));
+
+            EXPECT_TRUE (browser.editor.chosen.empty()) << "no preset picked";
+            EXPECT_EQ (browser.editor.closes, 0);
+            EXPECT_EQ (panel.currentIndex, 1) << "the marked preset stays";
+            EXPECT_EQ (panel.scrollOffset, c.offsetAfter);
+        }
+
+        // Released, the thumb lets go: a press on a row picks it again.
+        browser.press (browser.rightRow (0));
+        ASSERT_EQ (browser.editor.chosen.size(), 1u);
+        EXPECT_EQ (browser.editor.chosen.front(), Chosen (false, (c.offsetAfter + 13) / 26));
+    }
+}
+
+TEST (PresetBrowserPanel, ThePressesBesideTheThumbStillPickTheirRow)
+{
+    Browser browser (kMedium, PresetBrowserPanel::userRowId, 40);
+    const auto card = kMedium.card;
+
+    // The thumb is 103 pixels high at the top of the list: below it, the
+    // strip where it would travel belongs to the rows; so does the column
+    // just left of it.
+    browser.press ({ card.getRight() - 3, browser.listTop() + 26 * 5 + 13 });
+    browser.press ({ card.getRight() - 5, browser.listTop() + 26 * 1 + 13 });
+
+    EXPECT_EQ (browser.editor.chosen, (std::vector<Chosen> { { false, 5 }, { false, 1 } }));
 }
 
 TEST (PresetBrowserPanel, HoverFollowsTheMouseAndRepaintsOnlyWhenARowChanges)
