@@ -87,6 +87,27 @@ namespace
 
         return manager.presets[static_cast<size_t> (index)].name;
     }
+
+    // The name the prompt offers for a copy: one that no user preset has, so
+    // that accepting it never replaces a preset.
+    juce::String unusedCopyName (const PresetManager& manager, const juce::String& name)
+    {
+        const auto taken = [&manager] (const juce::String& candidate)
+        {
+            return std::any_of (manager.presets.begin()
+                                    + std::min (manager.numFactoryPresets, static_cast<int> (manager.presets.size())),
+                                manager.presets.end(),
+                                [&candidate] (const PresetManager::Preset& preset)
+                                { return preset.name == candidate; });
+        };
+
+        auto candidate = name + " Copy";
+
+        for (int number = 2; taken (candidate); ++number)
+            candidate = name + " Copy " + juce::String (number);
+
+        return candidate;
+    }
 }
 
 Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorEditor (p), processorRef (p)
@@ -141,6 +162,8 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
     for (const auto* id : kListenedParameterIDs)
         state.addParameterListener (id, this);
 
+    processorRef.presetManager.currentPresetChanges.addChangeListener (this);
+
     wirePresetBar();
     giveTooltips();
     showBypassOnLed();
@@ -156,6 +179,8 @@ Tarnhowl2Editor::~Tarnhowl2Editor()
     // after this no new update is posted.
     for (const auto* id : kListenedParameterIDs)
         processorRef.apvts.removeParameterListener (id, this);
+
+    processorRef.presetManager.currentPresetChanges.removeChangeListener (this);
 
     // The look-and-feel is destroyed before the components that use it.
     for (auto* button : { &gearButton, &prevPresetButton, &nextPresetButton, &savePresetButton, &deletePresetButton })
@@ -355,11 +380,65 @@ void Tarnhowl2Editor::updatePresetDisplay()
 {
     const auto& manager = processorRef.presetManager;
     const int current = manager.currentPreset;
-    const bool listed = current >= 0 && static_cast<size_t> (current) < manager.presets.size();
 
-    presetLabel.setText (listed ? manager.presets[static_cast<size_t> (current)].name : juce::String ("--"));
+    presetDirty = manager.isPresetDirty();
+    presetLabel.setText (nameOfPreset (manager, current));
     presetLabel.setDirty (presetDirty.load());
     deletePresetButton.setEnabled (current >= manager.numFactoryPresets);
+}
+
+void Tarnhowl2Editor::followPresetState()
+{
+    // Whatever changed the instance (the host's automation or program, a
+    // restored session, a knob), the bar shows what plays; repainted only
+    // when something shown differs.
+    const auto& manager = processorRef.presetManager;
+    const int current = manager.currentPreset;
+    presetDirty = manager.isPresetDirty();
+
+    if (presetLabel.getText() != nameOfPreset (manager, current) || presetLabel.isDirty() != presetDirty.load()
+        || deletePresetButton.isEnabled() != (current >= manager.numFactoryPresets))
+        updatePresetDisplay();
+
+    markCurrentPresetInBrowser();
+}
+
+void Tarnhowl2Editor::markCurrentPresetInBrowser()
+{
+    if (! presetBrowser.isVisible())
+        return;
+
+    const int current = processorRef.presetManager.currentPreset;
+    const int numFactory = processorRef.presetManager.numFactoryPresets;
+    const bool isFactory = current < numFactory;
+    const int index = isFactory ? current : current - numFactory;
+
+    if (presetBrowser.currentIsFactory != isFactory || presetBrowser.currentIndex != index)
+    {
+        presetBrowser.currentIsFactory = isFactory;
+        presetBrowser.currentIndex = index;
+        presetBrowser.repaint();
+    }
+}
+
+void Tarnhowl2Editor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    followPresetState();
+}
+
+void Tarnhowl2Editor::loadAsThePlayer (const std::function<void()>& load)
+{
+    const int programBefore = processorRef.getCurrentProgram();
+
+    // The parameter tree calls the listener inside each write of the load;
+    // what it posts then does not touch the marker.
+    suppressDirtyTracking = true;
+    load();
+    suppressDirtyTracking = false;
+
+    // A factory preset picked here is the host's program too.
+    if (processorRef.getCurrentProgram() != programBefore)
+        processorRef.updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withProgramChanged (true));
 }
 
 void Tarnhowl2Editor::refreshPresetDisplay()
@@ -383,6 +462,9 @@ void Tarnhowl2Editor::showPresetsFileNotice()
 
 void Tarnhowl2Editor::confirmDiscardUnsavedChanges (std::function<void()> action)
 {
+    // Asked about what plays now, which the bar then shows too.
+    followPresetState();
+
     if (! presetDirty.load())
     {
         if (action)
@@ -414,14 +496,9 @@ void Tarnhowl2Editor::stepPreset (int step)
             if (count == 0)
                 return;
 
-            // The parameter tree calls the listener inside each write of the
-            // load; what it posts then does not mark the preset.
-            suppressDirtyTracking = true;
-            const int target =
-                step > 0 ? (manager.currentPreset + 1) % count : (manager.currentPreset + count - 1) % count;
-            manager.loadPreset (target);
-            presetDirty = false;
-            suppressDirtyTracking = false;
+            const int current = manager.currentPreset;
+            const int target = step > 0 ? (current + 1) % count : (current + count - 1) % count;
+            loadAsThePlayer ([&manager, target] { manager.loadPreset (target); });
             refreshPresetDisplay();
         });
 }
@@ -430,7 +507,6 @@ void Tarnhowl2Editor::saveUnder (const juce::String& name)
 {
     // A save stores the values without changing any, so nothing is suppressed.
     processorRef.presetManager.savePreset (name);
-    presetDirty = false;
     refreshPresetDisplay();
 }
 
@@ -453,15 +529,32 @@ void Tarnhowl2Editor::saveCurrentPreset()
     }
 
     const auto name = nameOfPreset (manager, current);
+    const auto named = manager.getSelection();
 
     showPluginDialog ("Overwrite Preset", "Overwrite '" + name + "'?", "Yes", "No",
-                      [this, name, saveUnderAnswer] (bool overwrite)
+                      [this, name, named, saveUnderAnswer] (bool overwrite)
                       {
+                          // Either answer concerns the preset that the
+                          // question named; once another is current (the
+                          // host may have changed the program), it is dropped.
+                          if (! processorRef.presetManager.isStillSelected (named))
+                              return;
+
                           if (overwrite)
-                              saveUnder (name);
+                          {
+                              // That very preset, not the first of its name.
+                              processorRef.presetManager.overwritePreset (named.index);
+                              refreshPresetDisplay();
+                          }
                           else
-                              showNamePrompt ("Save as New Preset", "Enter a name for the new preset:", name + " Copy",
-                                              saveUnderAnswer);
+                              showNamePrompt ("Save as New Preset", "Enter a name for the new preset:",
+                                              unusedCopyName (processorRef.presetManager, name),
+                                              [this, named, saveUnderAnswer] (const juce::String& copyName)
+                                              {
+                                                  // A copy of the preset named, or nothing.
+                                                  if (processorRef.presetManager.isStillSelected (named))
+                                                      saveUnderAnswer (copyName);
+                                              });
                       });
 }
 
@@ -479,15 +572,21 @@ void Tarnhowl2Editor::deleteCurrentPreset()
     }
 
     const auto name = nameOfPreset (manager, current);
+    const auto named = manager.getSelection();
 
-    // The preset deleted is the one current at the answer.
     showPluginDialog ("Delete Preset", "Delete '" + name + "'? This cannot be undone.", "Yes", "No",
-                      [this] (bool confirmed)
+                      [this, named] (bool confirmed)
                       {
                           if (! confirmed)
                               return;
 
-                          processorRef.presetManager.deletePreset (processorRef.presetManager.currentPreset);
+                          // Only the preset that the question named, and only
+                          // while it is still the current one.
+                          auto& presets = processorRef.presetManager;
+
+                          if (presets.isStillSelected (named))
+                              presets.deletePreset (named.index);
+
                           refreshPresetDisplay();
                       });
 }
@@ -536,26 +635,25 @@ void Tarnhowl2Editor::openBrowser()
 
 void Tarnhowl2Editor::pickPreset (bool isFactory, int index)
 {
+    // The browser marks the row pressed; until it is loaded (the question may
+    // be answered "Cancel"), the preset that plays stays marked.
+    markCurrentPresetInBrowser();
+
     confirmDiscardUnsavedChanges (
         [this, isFactory, index]
         {
             auto& manager = processorRef.presetManager;
             const int listIndex = manager.numFactoryPresets + index;
 
-            suppressDirtyTracking = true;
+            loadAsThePlayer (
+                [&manager, isFactory, index, listIndex]
+                {
+                    if (isFactory)
+                        manager.loadFactoryPreset (index);
+                    else if (index >= 0 && listIndex < static_cast<int> (manager.presets.size()))
+                        manager.loadPreset (listIndex);
+                });
 
-            if (isFactory)
-            {
-                manager.loadFactoryPreset (index);
-            }
-            else if (index >= 0 && listIndex < static_cast<int> (manager.presets.size()))
-            {
-                manager.currentPreset = listIndex;
-                manager.applyPreset (manager.presets[static_cast<size_t> (listIndex)]);
-            }
-
-            presetDirty = false;
-            suppressDirtyTracking = false;
             updatePresetDisplay();
             presetBrowser.setVisible (false);
         });
@@ -632,8 +730,10 @@ void Tarnhowl2Editor::releaseRetiredDialogs()
 
 void Tarnhowl2Editor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    // Any thread. Only posts: the controls and the flags belong to the message thread.
-    const bool suppressed = suppressDirtyTracking.load();
+    // Any thread. Only posts: the controls and the flags belong to the message
+    // thread. A preset being applied, by this editor or by the host's program
+    // change, refreshes the bar itself once it is done.
+    const bool suppressed = suppressDirtyTracking.load() || processorRef.presetManager.isPresetChangeInProgress();
 
     juce::MessageManager::callAsync (
         [editor = weakThis, id = parameterID, newValue, suppressed]
@@ -666,8 +766,7 @@ void Tarnhowl2Editor::applyParameterChange (const juce::String& parameterID, flo
 
     // Bypassing is playing the pedal, not changing the preset.
     if (! suppressed && parameterID != ParamIDs::bypass)
-        if (! presetDirty.exchange (true))
-            presetLabel.setDirty (true);
+        followPresetState();
 }
 
 void Tarnhowl2Editor::paint (juce::Graphics& g)

@@ -28,7 +28,9 @@
 // every picture, control and button, builds them in a fixed order, binds them
 // to the processor's parameters and takes them down in the reverse order.
 // The children are public so that the tests can look at them and play them.
-class Tarnhowl2Editor : public juce::AudioProcessorEditor, private juce::AudioProcessorValueTreeState::Listener
+class Tarnhowl2Editor : public juce::AudioProcessorEditor,
+                        private juce::AudioProcessorValueTreeState::Listener,
+                        private juce::ChangeListener
 {
 public:
     explicit Tarnhowl2Editor (Tarnhowl2Processor& p);
@@ -37,8 +39,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // Shows the current preset's name and whether it is modified, and enables
-    // "Delete" exactly while a user preset is current.
+    // Shows the current preset's name and whether it is modified, as the
+    // instance knows them, and enables "Delete" exactly while a user preset
+    // is current.
     void updatePresetDisplay();
 
     // Opens the gear menu against the gear button (window size, help,
@@ -98,8 +101,9 @@ public:
     std::unique_ptr<PluginDialog> pluginDialog;
     std::unique_ptr<NamePromptDialog> namePromptDialog;
 
-    // The current preset has been modified since the editor last loaded or
-    // saved one; the editor is loading a preset itself.
+    // Mirrors of the instance: the sound differs from the current preset's
+    // stored values (the preset manager's isPresetDirty, taken on the message
+    // thread at each refresh); the editor is loading a preset itself.
     std::atomic<bool> presetDirty { false };
     std::atomic<bool> suppressDirtyTracking { false };
 
@@ -111,6 +115,7 @@ public:
 
 private:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void loadPictures();
     void wireSelectorsAndToggles();
@@ -127,6 +132,9 @@ private:
     void pickPreset (bool isFactory, int index);
     void saveUnder (const juce::String& name);
     void refreshPresetDisplay();
+    void followPresetState();
+    void markCurrentPresetInBrowser();
+    void loadAsThePlayer (const std::function<void()>& load);
     // Shows what the preset manager has to tell about the presets file, if
     // anything: the file could not be read, or a write failed.
     void showPresetsFileNotice();

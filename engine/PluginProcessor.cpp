@@ -79,24 +79,6 @@ namespace
             if (! std::isfinite (samples[i]))
                 samples[i] = 0.0f;
     }
-
-    // The editor works on the presets on the message thread, and a host may
-    // change programs or read their names on a thread of its own (a VST3
-    // host's UI thread, an LV2 host's state thread). Such a call waits until
-    // the message thread is between two messages, as the framework's own
-    // wrappers do on Linux for the editor's sake, so that the two never touch
-    // the presets at the same time.
-    struct PresetActionsKeptOut
-    {
-        PresetActionsKeptOut()
-        {
-            if (auto* messageManager = juce::MessageManager::getInstanceWithoutCreating())
-                if (! messageManager->currentThreadHasLockedMessageManager())
-                    lock.emplace();
-        }
-
-        std::optional<juce::MessageManagerLock> lock;
-    };
 }
 
 Tarnhowl2Processor::Tarnhowl2Processor()
@@ -452,9 +434,13 @@ int Tarnhowl2Processor::getNumPrograms()
     return presetManager.numFactoryPresets;
 }
 
+// A host calls the program functions on a thread of its own, and may do so
+// while its UI thread is held up by a call that the message thread made into
+// the host: they wait for nothing of the message thread's, and they never
+// read the user presets that the editor changes there.
 int Tarnhowl2Processor::getCurrentProgram()
 {
-    return currentProgram.load();
+    return presetManager.getCurrentProgram();
 }
 
 void Tarnhowl2Processor::setCurrentProgram (int index)
@@ -462,8 +448,6 @@ void Tarnhowl2Processor::setCurrentProgram (int index)
     if (index < 0 || index >= presetManager.numFactoryPresets)
         return;
 
-    const PresetActionsKeptOut presetActionsKeptOut;
-    currentProgram.store (index);
     presetManager.loadFactoryPreset (index);
 }
 
@@ -472,9 +456,7 @@ const juce::String Tarnhowl2Processor::getProgramName (int index)
     if (index < 0 || index >= presetManager.numFactoryPresets)
         return {};
 
-    const PresetActionsKeptOut presetActionsKeptOut;
-    const auto& preset = presetManager.presets[static_cast<size_t> (index)];
-    return preset.category + " " + preset.name;
+    return PresetManager::getFactoryProgramName (index);
 }
 
 void Tarnhowl2Processor::changeProgramName (int, const juce::String&) {}

@@ -91,7 +91,6 @@ private:
     std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, 3> oversamplers;
     int currentOversamplingIndex = 0;
     int currentDiodeMode = 0;
-    std::atomic<int> currentProgram { 0 };
     double hostSampleRate = 44100.0;
     int maxBlockSize = 0;
     std::atomic<int> pendingLatencySamples { 0 };

@@ -4,6 +4,8 @@
 #include "PresetsFile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -35,15 +37,20 @@ namespace
     const juce::StringArray kPresetParamIDs { ParamIDs::drive,     ParamIDs::tone,         ParamIDs::level,
                                               ParamIDs::diodeMode, ParamIDs::oversampling, ParamIDs::bypassMode };
 
+    constexpr int kNumFactoryPresets = static_cast<int> (std::size (kFactoryPresets));
+
     const juce::String kDefaultPresetName { "Mild Drive" };
     const juce::String kDefaultPresetCategory { "Vintage" };
-}
 
-PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts (state)
-{
-    for (const auto& row : kFactoryPresets)
+    // A value counts as the stored one within this; the parameters' steps
+    // are 0.001 apart, so only rounding is forgiven.
+    constexpr float kSameValueTolerance = 1.0e-6f;
+
+    PresetRecord factoryPreset (int index)
     {
-        Preset preset;
+        const auto& row = kFactoryPresets[static_cast<size_t> (index)];
+
+        PresetRecord preset;
         preset.name = row.name;
         preset.category = row.category;
         preset.isFactory = true;
@@ -53,8 +60,24 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts
                           { ParamIDs::diodeMode, static_cast<float> (row.diodeMode) },
                           { ParamIDs::oversampling, static_cast<float> (row.oversampling) },
                           { ParamIDs::bypassMode, static_cast<float> (row.bypassMode) } };
-        presets.push_back (std::move (preset));
+        return preset;
     }
+
+    // The changes that the parameter tree reports while a preset is applied
+    // are that preset's own.
+    struct PresetChangeScope
+    {
+        explicit PresetChangeScope (std::atomic<int>& counterToUse) : counter (counterToUse) { ++counter; }
+        ~PresetChangeScope() { --counter; }
+
+        std::atomic<int>& counter;
+    };
+}
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts (state)
+{
+    for (int index = 0; index < kNumFactoryPresets; ++index)
+        presets.push_back (factoryPreset (index));
 
     numFactoryPresets = static_cast<int> (presets.size());
 
@@ -64,7 +87,7 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : apvts
     {
         if (presets[i].category == kDefaultPresetCategory && presets[i].name == kDefaultPresetName)
         {
-            currentPreset = static_cast<int> (i);
+            makeCurrent (static_cast<int> (i));
             applyPreset (presets[i]);
             break;
         }
@@ -132,6 +155,8 @@ PresetManager::~PresetManager()
 
 void PresetManager::applyPreset (const Preset& preset)
 {
+    const PresetChangeScope presetChange (presetChangesInProgress);
+
     for (const auto& [id, value] : preset.values)
         if (auto* parameter = apvts.getParameter (id))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
@@ -142,17 +167,81 @@ void PresetManager::loadPreset (int index)
     if (index < 0 || index >= static_cast<int> (presets.size()))
         return;
 
-    currentPreset = index;
+    makeCurrent (index);
     applyPreset (presets[static_cast<size_t> (index)]);
+    currentPresetChanges.sendChangeMessage();
 }
 
 void PresetManager::loadFactoryPreset (int index)
 {
-    if (index < 0 || index >= numFactoryPresets)
+    if (index < 0 || index >= std::min (numFactoryPresets, kNumFactoryPresets))
         return;
 
+    makeCurrent (index);
+    applyPreset (factoryPreset (index));
+    currentPresetChanges.sendChangeMessage();
+}
+
+void PresetManager::makeCurrent (int index)
+{
+    const std::lock_guard<std::mutex> lock (selectionLock);
     currentPreset = index;
-    applyPreset (presets[static_cast<size_t> (index)]);
+    ++selectionSerial;
+
+    if (index >= 0 && index < numFactoryPresets)
+        currentProgram = index;
+}
+
+PresetManager::Selection PresetManager::getSelection() const
+{
+    const std::lock_guard<std::mutex> lock (selectionLock);
+    return { currentPreset.load(), selectionSerial };
+}
+
+bool PresetManager::isStillSelected (const Selection& selection) const
+{
+    const auto now = getSelection();
+    return now.index == selection.index && now.serial == selection.serial;
+}
+
+juce::String PresetManager::getFactoryProgramName (int index)
+{
+    if (index < 0 || index >= kNumFactoryPresets)
+        return {};
+
+    const auto& row = kFactoryPresets[static_cast<size_t> (index)];
+    return juce::String (row.category) + " " + row.name;
+}
+
+bool PresetManager::isPresetDirty() const
+{
+    const int index = currentPreset.load();
+
+    if (index < 0 || index >= static_cast<int> (presets.size()))
+        return false;
+
+    // Compared as applying the preset would leave each value: limited to the
+    // parameter's range and snapped to its steps.
+    for (const auto& [id, stored] : presets[static_cast<size_t> (index)].values)
+    {
+        // Bypassing is playing the pedal, not changing the preset, even where
+        // a hand-edited file stores it.
+        if (id == ParamIDs::bypass)
+            continue;
+
+        auto* parameter = apvts.getParameter (id);
+        auto* raw = apvts.getRawParameterValue (id);
+
+        if (parameter == nullptr || raw == nullptr)
+            continue;
+
+        const float applied = parameter->convertFrom0to1 (parameter->convertTo0to1 (stored));
+
+        if (! (std::abs (raw->load() - applied) <= kSameValueTolerance))
+            return true;
+    }
+
+    return false;
 }
 
 int PresetManager::countUserPresetsNamed (const juce::String& name) const
@@ -191,10 +280,11 @@ void PresetManager::replaceUserPreset (int index, Preset preset)
     auto change = changeOfUserPreset (index);
     change.after = preset;
     presets[static_cast<size_t> (index)] = std::move (preset);
-    currentPreset = index;
+    makeCurrent (index);
 
     unsavedChanges.push_back (std::move (change));
     saveToDisk();
+    currentPresetChanges.sendChangeMessage();
 }
 
 void PresetManager::savePreset (const juce::String& name)
@@ -213,10 +303,11 @@ void PresetManager::savePreset (const juce::String& name)
     PresetsFile::Change change;
     change.after = preset;
     presets.push_back (std::move (preset));
-    currentPreset = static_cast<int> (presets.size()) - 1;
+    makeCurrent (static_cast<int> (presets.size()) - 1);
 
     unsavedChanges.push_back (std::move (change));
     saveToDisk();
+    currentPresetChanges.sendChangeMessage();
 }
 
 void PresetManager::overwritePreset (int index)
@@ -234,8 +325,9 @@ void PresetManager::deletePreset (int index)
 
     unsavedChanges.push_back (changeOfUserPreset (index));
     presets.erase (presets.begin() + index);
-    currentPreset = numFactoryPresets > 0 ? numFactoryPresets - 1 : 0;
+    makeCurrent (numFactoryPresets > 0 ? numFactoryPresets - 1 : 0);
     saveToDisk();
+    currentPresetChanges.sendChangeMessage();
 }
 
 juce::File PresetManager::getPresetsFile() const

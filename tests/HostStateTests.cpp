@@ -172,7 +172,7 @@ TEST_F (HostStateTest, RejectedBlocksChangeNothing)
         EXPECT_EQ (allValues (processor), values) << c.what;
         EXPECT_EQ (stateOf (processor), state) << c.what;
         EXPECT_EQ (processor.presetManager.currentPreset, 7) << c.what;
-        EXPECT_EQ (processor.getCurrentProgram(), 5) << c.what;
+        EXPECT_EQ (processor.getCurrentProgram(), 7) << c.what << ": the program is the preset applied";
     }
 }
 
@@ -242,7 +242,7 @@ TEST_F (HostStateTest, AcceptedBlocksSetTheNamedParametersOnly)
         EXPECT_EQ (allValues (processor), expected) << c.what;
         EXPECT_EQ (stateOf (processor), saved) << c.what;
         EXPECT_EQ (processor.presetManager.currentPreset, 7) << c.what;
-        EXPECT_EQ (processor.getCurrentProgram(), 5) << c.what;
+        EXPECT_EQ (processor.getCurrentProgram(), 7) << c.what << ": the program is the preset applied";
     }
 }
 
@@ -287,7 +287,7 @@ TEST_F (HostStateTest, StateRoundTripsBetweenInstancesWithoutThePreset)
     EXPECT_EQ (allValues (target), allValues (source));
     EXPECT_EQ (stateOf (target), stateOf (source));
     EXPECT_EQ (target.presetManager.currentPreset, 1);
-    EXPECT_EQ (target.getCurrentProgram(), 0);
+    EXPECT_EQ (target.getCurrentProgram(), 1);
 }
 
 TEST_F (HostStateTest, ProgramsAreTheFactoryPresets)
@@ -310,11 +310,11 @@ TEST_F (HostStateTest, ProgramsAreTheFactoryPresets)
         EXPECT_EQ (processor.getProgramName (index), juce::String()) << index;
 }
 
-TEST_F (HostStateTest, ProgramChangesLoadFactoryPresetsAndTrackTheirOwnIndex)
+TEST_F (HostStateTest, TheProgramIsTheFactoryPresetApplied)
 {
     Tarnhowl2Processor processor;
+    EXPECT_EQ (processor.getCurrentProgram(), 1) << "a new instance applies program 1";
     processor.presetManager.savePreset ("User");
-    EXPECT_EQ (processor.getCurrentProgram(), 0) << "a new instance reports program 0 though program 1 is applied";
 
     processor.setCurrentProgram (4);
     EXPECT_EQ (processor.getCurrentProgram(), 4);
@@ -322,8 +322,13 @@ TEST_F (HostStateTest, ProgramChangesLoadFactoryPresetsAndTrackTheirOwnIndex)
     EXPECT_NEAR (rawValue (processor, ParamIDs::drive), 0.45f, 1.0e-6f);
     EXPECT_EQ (rawValue (processor, ParamIDs::diodeMode), 1.0f);
 
+    // A user preset is no program: the host keeps the factory program that
+    // was current last. A factory preset loaded in the editor is the program.
     processor.presetManager.loadPreset (9);
-    EXPECT_EQ (processor.getCurrentProgram(), 4) << "the editor's loads leave the program alone";
+    EXPECT_EQ (processor.getCurrentProgram(), 4) << "a user preset leaves the program alone";
+    processor.presetManager.loadPreset (6);
+    EXPECT_EQ (processor.getCurrentProgram(), 6);
+    processor.presetManager.loadPreset (9);
 
     setRaw (processor, ParamIDs::drive, 0.2f);
     const auto values = allValues (processor);
@@ -331,47 +336,67 @@ TEST_F (HostStateTest, ProgramChangesLoadFactoryPresetsAndTrackTheirOwnIndex)
     for (int index : { -1, 9, 100 })
     {
         processor.setCurrentProgram (index);
-        EXPECT_EQ (processor.getCurrentProgram(), 4) << index;
+        EXPECT_EQ (processor.getCurrentProgram(), 6) << index;
         EXPECT_EQ (processor.presetManager.currentPreset, 9) << index;
         EXPECT_EQ (allValues (processor), values) << index;
     }
 }
 
-TEST_F (HostStateTest, ProgramCallsFromAHostThreadWaitUntilTheMessageThreadIsBetweenMessages)
+// Run under AddressSanitizer and ThreadSanitizer too: a host's program calls
+// once read the user presets while the editor's saves moved them in memory.
+TEST_F (HostStateTest, HostProgramCallsWaitForNothingOfTheMessageThreadAndNeverReadTheUserPresets)
 {
-    Tarnhowl2Processor processor;
-    std::atomic<bool> hostCallsDone { false };
-    std::atomic<bool> doneWhileBusy { true };
-    juce::String name;
+    const char* const expectedNames[] = { "Vintage Clean Boost", "Vintage Mild Drive", "Vintage Full Brakka",
+                                          "Modern Clean Boost",  "Modern Mild Drive",  "Modern Full Brakka",
+                                          "Open Clean Boost",    "Open Mild Drive",    "Open Full Brakka" };
+    // Enough saves to make the list grow past its room twice.
+    constexpr int kSaves = 40;
 
-    // The message thread is busy with one message (as with one of the
-    // editor's preset actions) while the host changes programs and reads a
-    // name on a thread of its own: neither call may go ahead before the
-    // message has been handled.
+    Tarnhowl2Processor processor;
+    std::atomic<bool> savesDone { false };
+    std::atomic<bool> hostDone { false };
+    std::atomic<int> hostCalls { 0 };
+    std::atomic<int> hostCallsWhileBusy { 0 };
+    std::atomic<int> wrongNames { 0 };
+    std::thread host;
+
+    // The message thread is busy with one message, the editor's kind of work
+    // (saves that grow the preset list, moving it in memory), while the host
+    // changes programs and reads their names on a thread of its own, all
+    // along: the host's calls go ahead meanwhile.
     juce::MessageManager::callAsync (
         [&]
         {
-            std::thread (
+            host = std::thread (
                 [&]
                 {
-                    processor.setCurrentProgram (5);
-                    name = processor.getProgramName (5);
-                    hostCallsDone = true;
-                })
-                .detach();
+                    for (int i = 0; ! savesDone || i < 9; ++i)
+                    {
+                        const int program = i % 9;
+                        processor.setCurrentProgram (program);
 
-            juce::Thread::sleep (100);
-            doneWhileBusy = hostCallsDone.load();
+                        if (processor.getProgramName (program) != expectedNames[program])
+                            ++wrongNames;
+
+                        ++hostCalls;
+                    }
+
+                    hostDone = true;
+                });
+
+            for (int i = 0; i < kSaves; ++i)
+                processor.presetManager.savePreset ("User " + juce::String (i));
+
+            hostCallsWhileBusy = hostCalls.load();
+            savesDone = true;
         });
 
-    const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-    while (! hostCallsDone && juce::Time::getMillisecondCounter() < end)
+    while (! savesDone || ! hostDone)
         tarnhowl::pumpMessages (1);
 
-    ASSERT_TRUE (hostCallsDone);
-    EXPECT_FALSE (doneWhileBusy);
-    EXPECT_EQ (processor.getCurrentProgram(), 5);
-    EXPECT_EQ (processor.presetManager.currentPreset, 5);
-    EXPECT_EQ (name, "Modern Full Brakka");
+    host.join();
+    EXPECT_GT (hostCallsWhileBusy.load(), 0) << "the host's calls waited for the message thread";
+    EXPECT_EQ (wrongNames.load(), 0);
+    EXPECT_EQ (processor.presetManager.presets.size(), static_cast<size_t> (9 + kSaves));
+    EXPECT_EQ (processor.getCurrentProgram(), (hostCalls.load() - 1) % 9);
 }

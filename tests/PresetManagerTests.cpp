@@ -4,6 +4,7 @@
 #include "PresetTestSupport.h"
 #include "engine/ParameterIDs.h"
 
+#include <functional>
 #include <vector>
 
 using namespace presets_test;
@@ -363,6 +364,90 @@ TEST_F (PresetManagerTest, TwoInstancesKeepTheirOwnLists)
     EXPECT_EQ (userPresetNames (second.presetManager), juce::StringArray ("Second"));
     EXPECT_EQ (first.presetManager.currentPreset, 9);
     EXPECT_EQ (second.presetManager.currentPreset, 9);
+}
+
+TEST_F (PresetManagerTest, ThePresetIsDirtyExactlyWhileAStoredValueDiffersFromTheParameter)
+{
+    writePresetsFile (
+        R"(<Presets>)"
+        R"(<Preset name="Off the steps"><Param id="drive" value="0.2504"/><Param id="tone" value="0.3"/>)"
+        R"(<Param id="level" value="0.75"/><Param id="diodeMode" value="1.4"/></Preset>)"
+        R"(<Preset name="Drive only"><Param id="drive" value="0.9"/></Preset>)"
+        R"(<Preset name="With bypass"><Param id="drive" value="0.3"/><Param id="bypass" value="1"/></Preset>)"
+        R"(</Presets>)");
+    Tarnhowl2Processor processor;
+    auto& manager = processor.presetManager;
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool dirty;
+    };
+
+    const Step steps[] = {
+        { "a new instance", [] {}, false },
+        { "drive turned", [&] { setRaw (processor, ParamIDs::drive, 0.7f); }, true },
+        { "drive turned back", [&] { setRaw (processor, ParamIDs::drive, 0.4f); }, false },
+        { "bypassed", [&] { setRaw (processor, ParamIDs::bypass, 1.0f); }, false },
+        { "a tone that snaps to the stored one", [&] { setRaw (processor, ParamIDs::tone, 0.5502f); }, false },
+        { "the host's program", [&] { processor.setCurrentProgram (5); }, false },
+        { "the voice switched", [&] { setRaw (processor, ParamIDs::diodeMode, 2.0f); }, true },
+        { "a preset stored off the steps", [&] { manager.loadPreset (9); }, false },
+        { "a preset that stores drive only", [&] { manager.loadPreset (10); }, false },
+        { "a value it does not store", [&] { setRaw (processor, ParamIDs::tone, 0.1f); }, false },
+        { "the value it stores", [&] { setRaw (processor, ParamIDs::drive, 0.8f); }, true },
+        { "saved under its name", [&] { manager.savePreset ("Drive only"); }, false },
+        { "a preset that stores bypass", [&] { manager.loadPreset (11); }, false },
+        { "the footswitch", [&] { setRaw (processor, ParamIDs::bypass, 0.0f); }, false },
+        { "deleted: Full Brakka of Open is named, its values do not play", [&] { manager.deletePreset (11); }, true },
+        { "saved anew", [&] { manager.savePreset ("New"); }, false },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.act();
+        EXPECT_EQ (manager.isPresetDirty(), step.dirty) << step.what;
+        EXPECT_FALSE (manager.isPresetChangeInProgress()) << step.what;
+    }
+}
+
+TEST_F (PresetManagerTest, ASelectionStaysOnlyWhileTheCurrentPresetAndTheListStay)
+{
+    Tarnhowl2Processor processor;
+    auto& manager = processor.presetManager;
+    manager.savePreset ("A");
+    manager.savePreset ("B");
+    juce::MemoryBlock session;
+    processor.getStateInformation (session);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool stays;
+    };
+
+    const Step steps[] = {
+        { "a parameter turned", [&] { setRaw (processor, ParamIDs::drive, 0.7f); }, true },
+        { "a restored session",
+          [&] { processor.setStateInformation (session.getData(), static_cast<int> (session.getSize())); }, true },
+        { "the same preset loaded again", [&] { manager.loadPreset (10); }, false },
+        { "the host's program", [&] { processor.setCurrentProgram (3); }, false },
+        { "a step", [&] { manager.loadPreset (9); }, false },
+        { "a save under another name", [&] { manager.savePreset ("C"); }, false },
+        { "a save under its own name", [&] { manager.savePreset ("C"); }, false },
+        { "a delete", [&] { manager.deletePreset (9); }, false },
+        { "a program out of range", [&] { processor.setCurrentProgram (9); }, true },
+    };
+
+    for (const auto& step : steps)
+    {
+        const auto before = manager.getSelection();
+        step.act();
+        EXPECT_EQ (manager.isStillSelected (before), step.stays) << step.what;
+        EXPECT_EQ (manager.getSelection().index, manager.currentPreset.load()) << step.what;
+    }
 }
 
 TEST_F (PresetManagerTest, OverwriteAndDeleteActOnThePresetAtTheIndexNotTheFirstOfItsName)

@@ -226,6 +226,7 @@ TEST (Tarnhowl2Editor, ShowsTheParameterValuesFromTheStart)
         setRaw (processor, ParamIDs::bypassMode, BypassMode::hard);
         setRaw (processor, ParamIDs::bypass, bypassed ? 1.0f : 0.0f);
 
+        testing_helpers::HostNotifications host (processor);
         harness.reopenEditor();
         auto& e = harness.editor();
 
@@ -238,13 +239,17 @@ TEST (Tarnhowl2Editor, ShowsTheParameterValuesFromTheStart)
         EXPECT_TRUE (e.bypassModeToggle.getState());
         EXPECT_EQ (e.footswitch.getState(), bypassed);
         EXPECT_EQ (e.led.getState(), ! bypassed);
-        EXPECT_FALSE (e.presetDirty.load());
+        EXPECT_TRUE (e.presetDirty.load()) << "the sound is no longer Mild Drive's";
+        EXPECT_TRUE (e.presetLabel.isDirty());
         EXPECT_FALSE (e.suppressDirtyTracking.load());
 
-        // Showing the values wrote nothing back: nothing is marked once the
-        // messages of the construction are delivered.
+        // Showing the values wrote nothing back, also once the messages of
+        // the construction are delivered.
         EXPECT_TRUE (testing_helpers::deliverPostedMessages());
-        EXPECT_FALSE (e.presetDirty.load());
+        EXPECT_TRUE (e.presetLabel.isDirty());
+
+        for (const auto* id : ParamIDs::all)
+            EXPECT_EQ (host.changes (id), 0) << id;
     }
 }
 
@@ -467,15 +472,19 @@ TEST (Tarnhowl2Editor, AnEditorClosedWithUpdatesStillQueuedTouchesNothing)
         }
     };
 
-    // Updates queued by a finished automation pass, then the view closes.
+    // Updates queued by a finished automation pass (the last of them for
+    // "Open"), then the view closes, and the voice changes while it is closed.
     std::thread (automate, 300).join();
     harness.closeEditor();
+    setRaw (harness.processor, ParamIDs::diodeMode, DiodeVoice::vintage);
 
     // A new editor, likely where the old one was: the old updates must not
-    // reach it (they would mark its preset).
+    // reach it (they would move its selector to a value of the past).
     harness.reopenEditor();
     EXPECT_TRUE (testing_helpers::deliverPostedMessages());
-    EXPECT_FALSE (harness.editor().presetDirty.load());
+    EXPECT_EQ (harness.editor().presetDirty.load(), harness.processor.presetManager.isPresetDirty());
+    EXPECT_EQ (harness.editor().diodeModeSelector.getIndex(),
+               static_cast<int> (raw (harness.processor, ParamIDs::diodeMode)));
 
     // The view closing while a host thread automates.
     std::atomic<bool> stop { false };
@@ -492,7 +501,7 @@ TEST (Tarnhowl2Editor, AnEditorClosedWithUpdatesStillQueuedTouchesNothing)
 
     harness.reopenEditor();
     EXPECT_TRUE (testing_helpers::deliverPostedMessages());
-    EXPECT_FALSE (harness.editor().presetDirty.load());
+    EXPECT_EQ (harness.editor().presetDirty.load(), harness.processor.presetManager.isPresetDirty());
     EXPECT_EQ (harness.editor().diodeModeSelector.getIndex(),
                static_cast<int> (raw (harness.processor, ParamIDs::diodeMode)));
 }

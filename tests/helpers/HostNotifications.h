@@ -9,8 +9,8 @@
 
 namespace testing_helpers
 {
-    // Counts what a host hears of each parameter: value changes and change
-    // gestures, whichever thread they come from.
+    // Counts what a host hears of each parameter (value changes and change
+    // gestures) and of the program, whichever thread they come from.
     class HostNotifications final : public juce::AudioProcessorListener
     {
     public:
@@ -26,6 +26,9 @@ namespace testing_helpers
         int gestureBegins (const juce::String& id) const { return count (gestureBeginCounts, id); }
 
         int gestureEnds (const juce::String& id) const { return count (gestureEndCounts, id); }
+
+        // Reports that the current program changed (updateHostDisplay).
+        int programChanges() const { return programChangeCount.load(); }
 
     private:
         // Enough for any processor of ours.
@@ -46,7 +49,11 @@ namespace testing_helpers
             bump (gestureEndCounts, index);
         }
 
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.programChanged)
+                ++programChangeCount;
+        }
 
         static void bump (Counts& counts, int index)
         {
@@ -71,5 +78,6 @@ namespace testing_helpers
         Counts changeCounts {};
         Counts gestureBeginCounts {};
         Counts gestureEndCounts {};
+        std::atomic<int> programChangeCount { 0 };
     };
 }

@@ -4,6 +4,10 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace testing_helpers
 {
     // Runs the message loop until every message posted before this call has
@@ -20,5 +24,23 @@ namespace testing_helpers
             tarnhowl::pumpMessages (1);
 
         return *delivered;
+    }
+
+    // Makes a call as a host does from a thread of its own, while this, the
+    // message thread, goes on delivering messages; returns once it is done.
+    inline void callFromAHostThread (const std::function<void()>& call)
+    {
+        std::atomic<bool> done { false };
+        std::thread host (
+            [&call, &done]
+            {
+                call();
+                done = true;
+            });
+
+        while (! done)
+            tarnhowl::pumpMessages (1);
+
+        host.join();
     }
 }

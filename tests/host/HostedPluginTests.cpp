@@ -253,6 +253,37 @@ namespace
         }
     }
 
+    // A new instance applies "Mild Drive" of "Vintage", program 1; asking it
+    // for program 0 must not be taken for asking for the current program.
+    TEST (HostedVst3Plugin, ANewInstanceSelectsProgramZeroAndSoundsLikeItsPreset)
+    {
+        auto plugin = openPlugin (PluginFormatKind::vst3);
+        ASSERT_NE (plugin.instance, nullptr);
+        auto& instance = *plugin.instance;
+        expectAll (instance, { { "drive", 0.40f }, { "tone", 0.55f }, { "level", 0.55f } });
+
+        instance.setCurrentProgram (0);
+        tarnhowl::test::pumpMessages();
+        rereadParameters (instance);
+
+        EXPECT_EQ (instance.getCurrentProgram(), 0);
+        expectAll (instance, { { "drive", 0.10f },
+                               { "tone", 0.55f },
+                               { "level", 0.70f },
+                               { "diodeMode", 0.0f },
+                               { "oversampling", 0.0f },
+                               { "bypassMode", 0.0f } });
+
+        // And the saved state is that sound, for the host to restore.
+        juce::MemoryBlock state;
+        instance.getStateInformation (state);
+        auto other = openPlugin (PluginFormatKind::vst3);
+        ASSERT_NE (other.instance, nullptr);
+        other.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        tarnhowl::test::pumpMessages();
+        expectAll (*other.instance, { { "drive", 0.10f }, { "level", 0.70f } });
+    }
+
     INSTANTIATE_TEST_SUITE_P (Formats, HostedPluginTest,
                               ::testing::Values (PluginFormatKind::vst3, PluginFormatKind::lv2), formatLabel);
 }

@@ -1,17 +1,14 @@
 // The preset bar played with the mouse and the keyboard through a real
 // window: stepping through the presets, the unsaved-changes question, saving
-// through the name prompt, overwriting, deleting, and the notice after a host
+// through the name prompt, overwriting, deleting, and the bar after a host
 // program change. After each, the presets file on disk and the parameter
 // values are checked, not only the label.
 
-#include "MessagePump.h"
 #include "engine/ParameterIDs.h"
 #include "helpers/EditorPlayer.h"
+#include "helpers/MessageLoop.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -478,8 +475,9 @@ TEST_F (PresetBar, DeleteAsksThenRemovesTheCurrentUserPresetAndKeepsTheSound)
 
         if (c.answer == Answer::yes)
         {
-            // The last factory preset is current, but not applied.
-            expectBarShows (player, 8, c.modified);
+            // The last factory preset is current, but not applied: the
+            // deleted preset's values still play, so the plate says so.
+            expectBarShows (player, 8, true);
             EXPECT_EQ (player.editor().presetLabel.getText(), "Full Brakka");
             EXPECT_EQ (player.userPresetNames(), juce::StringArray ("Lead"));
             EXPECT_EQ (readUserPresetsFile(), (std::vector<PresetOnDisk> { kTwoUserPresets[0] }));
@@ -495,40 +493,26 @@ TEST_F (PresetBar, DeleteAsksThenRemovesTheCurrentUserPresetAndKeepsTheSound)
     }
 }
 
-TEST_F (PresetBar, AfterAHostProgramChangeDeleteSaysFactoryPresetsCannotBeDeleted)
+TEST_F (PresetBar, AHostProgramChangeShowsTheProgramAndLeavesNoDeleteForIt)
 {
     auto& player = open (kTwoUserPresets);
     walkTo (player, kFirstUser);
+    player.modifySound();
 
-    // The host picks "Mild Drive" of "Modern" on a thread of its own, which
-    // waits for the message thread to be free of the editor's work.
-    std::atomic<bool> done { false };
-    std::thread host (
-        [&player, &done]
-        {
-            player.processor().setCurrentProgram (4);
-            done = true;
-        });
-
-    while (! done)
-        tarnhowl::pumpMessages (1);
-
-    host.join();
+    // The host picks "Mild Drive" of "Modern" on a thread of its own.
+    testing_helpers::callFromAHostThread ([&player] { player.processor().setCurrentProgram (4); });
     player.settle();
 
     EXPECT_EQ (player.presets().currentPreset, 4);
     EXPECT_TRUE (player.holds (player.presets().presets[4].values));
-    EXPECT_EQ (player.editor().presetLabel.getText(), "Lead") << "the bar learns of it at its next refresh";
-    EXPECT_TRUE (player.editor().presetLabel.isDirty()) << "the host's changes mark the preset";
-    ASSERT_TRUE (player.editor().deletePresetButton.isEnabled());
+    expectBarShows (player, 4, false);
+    EXPECT_EQ (player.editor().presetLabel.getText(), "Mild Drive") << "the program's name, without a marker";
+    EXPECT_FALSE (player.editor().deletePresetButton.isEnabled());
 
+    // The disabled "Delete" takes no click, and nothing is deleted.
     player.click (player.editor().deletePresetButton);
-    expectDialog (player, "Cannot Delete", "Factory presets cannot be deleted.", { "OK" });
-    player.answerDialog ("OK");
     player.settle();
-
     EXPECT_EQ (player.shownDialog(), nullptr);
-    EXPECT_EQ (player.presets().currentPreset, 4);
     EXPECT_EQ (player.userPresetNames(), juce::StringArray ("Lead", "Rhythm"));
     EXPECT_EQ (readUserPresetsFile(), kTwoUserPresets);
 

@@ -410,8 +410,9 @@ TEST_F (PresetBrowserInEditor, APickWithUnsavedChangesAsksFirst)
     auto& browser = openBrowser (player);
     player.clickAt (leftRow (4));
 
-    // "Cancel" leaves the browser open with the clicked row marked, and
-    // loads nothing; a press outside the question does the same.
+    // "Cancel" leaves the browser open and loads nothing, and the browser
+    // still marks the preset that plays; a press outside the question does
+    // the same.
     for (const bool byCancel : { true, false })
     {
         player.clickAt (rightRow (1));
@@ -428,8 +429,8 @@ TEST_F (PresetBrowserInEditor, APickWithUnsavedChangesAsksFirst)
 
         EXPECT_EQ (player.shownDialog(), nullptr);
         EXPECT_TRUE (browser.isVisible());
-        EXPECT_FALSE (browser.currentIsFactory);
-        EXPECT_EQ (browser.currentIndex, 1) << "marked though not loaded";
+        EXPECT_TRUE (browser.currentIsFactory);
+        EXPECT_EQ (browser.currentIndex, 1) << "Mild Drive of Vintage plays, not the row pressed";
         EXPECT_EQ (player.presets().currentPreset, 1);
         EXPECT_EQ (player.presetValues(), modified);
         EXPECT_TRUE (player.editor().presetLabel.isDirty());
