@@ -15,6 +15,12 @@ namespace testing_helpers
     // Points HOME and XDG_CONFIG_HOME at a fresh folder made by mkdtemp in
     // the temporary folder and returns it, so that the caller can remove it
     // at the end.
+    //
+    // The framework asks gsettings for the desktop's theme and scale and
+    // waits for each only 200 ms; on a busy machine gsettings can outlive the
+    // program and write its dconf cache into the HOME already removed,
+    // bringing the folder back. Its memory backend gives the same answers
+    // (nothing is set in a new HOME) and writes nothing.
     inline juce::File usePrivateHome (const std::string& prefix)
     {
         const auto home = makeUniqueFolder (temporaryRoot(), prefix);
@@ -23,6 +29,7 @@ namespace testing_helpers
         {
             setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
             setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+            setenv ("GSETTINGS_BACKEND", "memory", 1);
         }
 
         return home;
