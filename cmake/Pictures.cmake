@@ -1,8 +1,9 @@
 # The editor's pictures (resources/pictures) go into a resource bundle that
 # the editor finds from its own executable (editor/ResourceFolder.cpp):
-#   VST3        <bundle>/Contents/Resources/Tarnhowl2Resources.bundle/Contents/Resources
+#   VST3, AU    <bundle>/Contents/Resources/Tarnhowl2Resources.bundle/Contents/Resources
 #   LV2         the same path inside the .lv2 bundle
-#   Standalone  <folder of the executable>/../share/Tarnhowl2/Tarnhowl2Resources.bundle/Contents/Resources
+#   Standalone  on macOS the same path inside the .app bundle; elsewhere
+#               <folder of the executable>/../share/Tarnhowl2/Tarnhowl2Resources.bundle/Contents/Resources
 
 set(TARNHOWL_PICTURES_DIR "${CMAKE_SOURCE_DIR}/resources/pictures")
 set(TARNHOWL_RESOURCE_BUNDLE "Tarnhowl2Resources.bundle/Contents/Resources")

@@ -54,10 +54,28 @@ target_link_libraries(Tarnhowl2
         juce::juce_recommended_config_flags)
 
 # Every built plug-in carries the editor's pictures (cmake/Pictures.cmake).
+# The destinations name a bundle or a folder, never $<TARGET_FILE:...> of the
+# target: in the target's own copy rule that would make it depend on itself.
 include(Pictures)
 get_target_property(TARNHOWL_VST3_ARTEFACT Tarnhowl2_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
 get_target_property(TARNHOWL_LV2_ARTEFACT Tarnhowl2_LV2 JUCE_PLUGIN_ARTEFACT_FILE)
 tarnhowl_copy_pictures(Tarnhowl2_VST3 "${TARNHOWL_VST3_ARTEFACT}/Contents/Resources/${TARNHOWL_RESOURCE_BUNDLE}")
 tarnhowl_copy_pictures(Tarnhowl2_LV2 "${TARNHOWL_LV2_ARTEFACT}/Contents/Resources/${TARNHOWL_RESOURCE_BUNDLE}")
-get_target_property(TARNHOWL_STANDALONE_FOLDER Tarnhowl2_Standalone RUNTIME_OUTPUT_DIRECTORY)
-tarnhowl_copy_pictures(Tarnhowl2_Standalone "${TARNHOWL_STANDALONE_FOLDER}/../share/Tarnhowl2/${TARNHOWL_RESOURCE_BUNDLE}")
+
+# The Audio Unit exists only where the framework builds it (macOS).
+if(TARGET Tarnhowl2_AU)
+    get_target_property(TARNHOWL_AU_ARTEFACT Tarnhowl2_AU JUCE_PLUGIN_ARTEFACT_FILE)
+    tarnhowl_copy_pictures(Tarnhowl2_AU "${TARNHOWL_AU_ARTEFACT}/Contents/Resources/${TARNHOWL_RESOURCE_BUNDLE}")
+endif()
+
+# On macOS the Standalone is an app bundle and carries the pictures like a
+# plug-in; elsewhere it is a program with a share folder beside its own.
+if(APPLE)
+    get_target_property(TARNHOWL_STANDALONE_ARTEFACT Tarnhowl2_Standalone JUCE_PLUGIN_ARTEFACT_FILE)
+    tarnhowl_copy_pictures(Tarnhowl2_Standalone
+                           "${TARNHOWL_STANDALONE_ARTEFACT}/Contents/Resources/${TARNHOWL_RESOURCE_BUNDLE}")
+else()
+    get_target_property(TARNHOWL_STANDALONE_FOLDER Tarnhowl2_Standalone RUNTIME_OUTPUT_DIRECTORY)
+    tarnhowl_copy_pictures(Tarnhowl2_Standalone
+                           "${TARNHOWL_STANDALONE_FOLDER}/../share/Tarnhowl2/${TARNHOWL_RESOURCE_BUNDLE}")
+endif()

@@ -1,14 +1,18 @@
 // What opening the editor costs: decoding each picture set one after another
 // (the folder loader), decoding them all serially and on several threads (the
 // editor's loader), constructing the whole editor as a host does (with and
-// without its pictures), and drawing it at each window size. Counters give
-// the decoded memory. Run it pinned to fewer cores (taskset -c 0,1) to see a
-// smaller machine.
+// without its pictures), drawing it at each window size, and the time until a
+// window shows it: the first window of a fresh process (framework start-up
+// and fresh memory included) and a window opened again. Counters give the
+// decoded memory. Run it pinned to fewer cores (taskset -c 0,1) to see a
+// smaller machine, and under xvfb-run for the window cases.
 //
 // The program sits in a folder laid out like a plug-in bundle with the
 // pictures in its resource folder (cmake/Pictures.cmake), so the editor finds
 // them as inside a plug-in; the picture sets are read from the same place.
 
+#include "EditorWindow.h"
+#include "FreshProcessWindow.h"
 #include "editor/EditorLayout.h"
 #include "editor/ResourceFolder.h"
 #include "editor/Tarnhowl2Editor.h"
@@ -154,6 +158,91 @@ namespace
         }
     }
 
+    double millisecondsBetween (bench::Clock::time_point from, bench::Clock::time_point to)
+    {
+        return std::chrono::duration<double, std::milli> (to - from).count();
+    }
+
+    // The first window of a fresh process, from the moment before the
+    // process is spawned to the window's first full paint. Each iteration is
+    // a process of its own; the counters say when, in the same milliseconds,
+    // the program was running, the framework started, the processor and the
+    // editor created.
+    void OpenFirstWindowOfFreshProcess (benchmark::State& state)
+    {
+        if (! bench::haveDisplay())
+        {
+            state.SkipWithError ("needs a display: run under xvfb-run");
+            return;
+        }
+
+        bench::FirstWindowTimes sum;
+        double runs = 0.0;
+
+        for (auto _ : state)
+        {
+            const auto times = bench::openFirstWindowInFreshProcess();
+
+            if (! times)
+            {
+                state.SkipWithError ("the fresh process opened no window");
+                return;
+            }
+
+            state.SetIterationTime (times->firstPainted / 1000.0);
+            sum.mainEntered += times->mainEntered;
+            sum.frameworkStarted += times->frameworkStarted;
+            sum.processorCreated += times->processorCreated;
+            sum.editorCreated += times->editorCreated;
+            sum.decodingThreads = times->decodingThreads;
+            runs += 1.0;
+        }
+
+        state.counters["main_ms"] = sum.mainEntered / runs;
+        state.counters["framework_ms"] = sum.frameworkStarted / runs;
+        state.counters["processor_ms"] = sum.processorCreated / runs;
+        state.counters["editor_ms"] = sum.editorCreated / runs;
+        state.counters["threads"] = sum.decodingThreads;
+    }
+
+    // The window opened again in a process that has shown it once: from
+    // createEditorIfNeeded to the window's first full paint.
+    void OpenWindowAgain (benchmark::State& state)
+    {
+        if (! bench::haveDisplay())
+        {
+            state.SkipWithError ("needs a display: run under xvfb-run");
+            return;
+        }
+
+        Tarnhowl2Processor processor;
+
+        if (! bench::openEditorWindow (processor))
+        {
+            state.SkipWithError ("no window appeared");
+            return;
+        }
+
+        int threads = 0;
+
+        for (auto _ : state)
+        {
+            const auto opened = bench::Clock::now();
+            const auto opening = bench::openEditorWindow (processor);
+
+            if (! opening)
+            {
+                state.SkipWithError ("no window appeared");
+                return;
+            }
+
+            state.SetIterationTime (millisecondsBetween (opened, opening->firstPainted) / 1000.0);
+            threads = opening->decodingThreads;
+        }
+
+        state.counters["threads"] = threads;
+    }
+
     // One full repaint of the editor at the gear menu's window size of that row.
     void PaintEditor (benchmark::State& state, size_t row)
     {
@@ -191,3 +280,10 @@ BENCHMARK (ConstructEditorWithoutPictures)->Unit (benchmark::kMillisecond)->UseR
 BENCHMARK_CAPTURE (PaintEditor, Small, size_t { 0 })->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (PaintEditor, Medium, size_t { 1 })->Unit (benchmark::kMillisecond);
 BENCHMARK_CAPTURE (PaintEditor, Large, size_t { 2 })->Unit (benchmark::kMillisecond);
+// Each repetition one window, so that the spread shows.
+BENCHMARK (OpenFirstWindowOfFreshProcess)
+    ->Unit (benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations (1)
+    ->Repetitions (10);
+BENCHMARK (OpenWindowAgain)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (1)->Repetitions (10);

@@ -24,6 +24,16 @@ TEST (ResourceFolder, FollowsEachFormatsBundleLayout)
           "/p/Tarnhowl 2.lv2/Contents/Resources/Tarnhowl2Resources.bundle/Contents/Resources" },
         { juce::AudioProcessor::wrapperType_Standalone, "/home/u/.local/bin/Tarnhowl 2",
           "/home/u/.local/share/Tarnhowl2/Tarnhowl2Resources.bundle/Contents/Resources" },
+        // macOS: the plug-ins and the app are bundles whose program is in Contents/MacOS.
+        { juce::AudioProcessor::wrapperType_VST3, "/L/VST3/Tarnhowl 2.vst3/Contents/MacOS/Tarnhowl 2",
+          "/L/VST3/Tarnhowl 2.vst3/Contents/Resources/Tarnhowl2Resources.bundle/Contents/Resources" },
+        { juce::AudioProcessor::wrapperType_Standalone, "/Applications/Tarnhowl 2.app/Contents/MacOS/Tarnhowl 2",
+          "/Applications/Tarnhowl 2.app/Contents/Resources/Tarnhowl2Resources.bundle/Contents/Resources" },
+        // Only a whole app bundle counts as one.
+        { juce::AudioProcessor::wrapperType_Standalone, "/opt/MacOS/Tarnhowl 2",
+          "/opt/share/Tarnhowl2/Tarnhowl2Resources.bundle/Contents/Resources" },
+        { juce::AudioProcessor::wrapperType_Standalone, "/opt/Tarnhowl 2/Contents/MacOS/Tarnhowl 2",
+          "/opt/Tarnhowl 2/Contents/share/Tarnhowl2/Tarnhowl2Resources.bundle/Contents/Resources" },
     };
 
     for (const auto& c : cases)

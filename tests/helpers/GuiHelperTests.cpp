@@ -3,6 +3,7 @@
 
 #include "helpers/DesktopWindow.h"
 #include "helpers/Mouse.h"
+#include "helpers/ScratchFolder.h"
 #include "helpers/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +81,10 @@ TEST (GuiHelpers, SnapshotsCompareWithinTheirTolerance)
 
     // A PNG round trip keeps the pixels exactly; a changed corner beyond the
     // tolerance is found and drawn in red in the difference image.
-    const auto file = juce::File::createTempFile (".png");
+    const testing_helpers::ScratchFolder scratch;
+    const auto file = scratch.getChildFile ("round-trip.png");
     ASSERT_TRUE (testing_helpers::snapshot::writePng (image, file));
     const auto reloaded = juce::ImageFileFormat::loadFrom (file).convertedToFormat (juce::Image::ARGB);
-    file.deleteFile();
 
     const auto same = testing_helpers::snapshot::compare (reloaded, image, 0);
     EXPECT_TRUE (same.sameSize);

@@ -3,6 +3,8 @@
 // A private HOME for a test program, set before JUCE starts, so that nothing
 // it runs touches the user's folders (presets.xml lives under $HOME/.config).
 
+#include "ScratchFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -10,19 +12,26 @@
 
 namespace testing_helpers
 {
-    // Points HOME and XDG_CONFIG_HOME at a fresh temporary folder and returns
-    // it, so that the caller can remove it at the end.
+    // Points HOME and XDG_CONFIG_HOME at a fresh folder made by mkdtemp in
+    // the temporary folder and returns it, so that the caller can remove it
+    // at the end.
+    //
+    // The framework asks gsettings for the desktop's theme and scale and
+    // waits for each only 200 ms; on a busy machine gsettings can outlive the
+    // program and write its dconf cache into the HOME already removed,
+    // bringing the folder back. Its memory backend gives the same answers
+    // (nothing is set in a new HOME) and writes nothing.
     inline juce::File usePrivateHome (const std::string& prefix)
     {
-        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        const auto home = makeUniqueFolder (temporaryRoot(), prefix);
 
-        if (const char* home = mkdtemp (pattern.data()))
+        if (home != juce::File())
         {
-            setenv ("HOME", home, 1);
-            setenv ("XDG_CONFIG_HOME", (std::string (home) + "/.config").c_str(), 1);
-            return juce::File (juce::String (home));
+            setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+            setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+            setenv ("GSETTINGS_BACKEND", "memory", 1);
         }
 
-        return {};
+        return home;
     }
 }

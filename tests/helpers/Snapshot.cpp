@@ -90,24 +90,33 @@ namespace testing_helpers::snapshot
             return ::testing::AssertionSuccess() << "updated " << reference.getFullPathName();
         }
 
+        // Written only on a mismatch: the build folder's snapshots/ is shared
+        // by every test program run from that build.
         const auto expected = juce::ImageFileFormat::loadFrom (reference).convertedToFormat (juce::Image::ARGB);
-        writePng (actual, outputFile (name, "actual"));
 
         if (! expected.isValid())
+        {
+            writePng (actual, outputFile (name, "actual"));
             return ::testing::AssertionFailure()
                    << "no reference " << reference.getFullPathName()
                    << " (run with TARNHOWL_UPDATE_SNAPSHOTS=1 to make it); actual image in "
                    << outputFile (name, "actual").getFullPathName();
+        }
 
         if (actual.getBounds() != expected.getBounds())
+        {
+            writePng (actual, outputFile (name, "actual"));
             return ::testing::AssertionFailure()
                    << name << ": size " << actual.getWidth() << " x " << actual.getHeight() << ", reference "
-                   << expected.getWidth() << " x " << expected.getHeight();
+                   << expected.getWidth() << " x " << expected.getHeight() << "; actual image in "
+                   << outputFile (name, "actual").getFullPathName();
+        }
 
         const auto result = compare (actual, expected, tolerance.channel);
 
         if (result.differingShare > tolerance.fraction)
         {
+            writePng (actual, outputFile (name, "actual"));
             writePng (result.difference, outputFile (name, "diff"));
             return ::testing::AssertionFailure()
                    << name << ": " << result.differingPixels << " pixels differ by more than " << tolerance.channel

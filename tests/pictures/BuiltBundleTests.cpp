@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
     juce::StringArray relativePathsIn (const juce::File& folder)
@@ -30,9 +32,14 @@ TEST (BuiltBundles, EveryFormatCarriesThePicturesWhereItsEditorLooks)
     ASSERT_TRUE (pictures.contains ("baseplate.png"));
     ASSERT_TRUE (pictures.contains ("Knob_Drive/frame_00.png"));
 
-    for (const auto& c : { Case { juce::AudioProcessor::wrapperType_VST3, TARNHOWL_VST3_BINARY },
-                           Case { juce::AudioProcessor::wrapperType_LV2, TARNHOWL_LV2_BINARY },
-                           Case { juce::AudioProcessor::wrapperType_Standalone, TARNHOWL_STANDALONE_BINARY } })
+    std::vector<Case> cases { { juce::AudioProcessor::wrapperType_VST3, TARNHOWL_VST3_BINARY },
+                              { juce::AudioProcessor::wrapperType_LV2, TARNHOWL_LV2_BINARY },
+                              { juce::AudioProcessor::wrapperType_Standalone, TARNHOWL_STANDALONE_BINARY } };
+#ifdef TARNHOWL_AU_BINARY
+    cases.push_back ({ juce::AudioProcessor::wrapperType_AudioUnit, TARNHOWL_AU_BINARY });
+#endif
+
+    for (const auto& c : cases)
     {
         SCOPED_TRACE (c.binary);
         const auto folder = resourceFolderFor (c.format, juce::File (c.binary));

@@ -3,6 +3,7 @@
 
 #include "editor/controls/SpriteSheet.h"
 #include "editor/controls/SpriteSheetLoader.h"
+#include "helpers/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,11 @@ namespace
     class SpriteFolders : public ::testing::Test
     {
     protected:
-        void TearDown() override { root.deleteRecursively(); }
+        void SetUp() override { ASSERT_TRUE (scratch.isValid()); }
 
         juce::File makeFolder (const std::vector<Entry>& entries)
         {
-            const auto folder = root.getNonexistentChildFile ("sheet", "", false);
-            folder.createDirectory();
+            const auto folder = scratch.newFolder ("sheet");
 
             for (const auto& entry : entries)
             {
@@ -87,7 +87,7 @@ namespace
                         break;
                     case Kind::linkToPicture:
                     {
-                        const auto target = root.getNonexistentChildFile ("outside", ".png", false);
+                        const auto target = scratch.newFile ("outside", ".png");
                         writePicture (target, entry.id, juce::PNGImageFormat());
                         EXPECT_TRUE (target.createSymbolicLink (file, false));
                         break;
@@ -97,7 +97,7 @@ namespace
                         break;
                     case Kind::linkToFolder:
                     {
-                        const auto target = root.getNonexistentChildFile ("elsewhere", "", false);
+                        const auto target = scratch.newFolder ("elsewhere");
                         writePicture (target.getChildFile ("frame_1.png"), 92, juce::PNGImageFormat());
                         EXPECT_TRUE (target.createSymbolicLink (file, false));
                         break;
@@ -116,8 +116,8 @@ namespace
             return ids;
         }
 
-        const juce::File root =
-            juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("sprites", "", false);
+        const testing_helpers::ScratchFolder scratch { "tarnhowl-sprites" };
+        const juce::File root = scratch.get();
     };
 
     const std::vector<LoaderCase> kLoaderCases {
