@@ -5,7 +5,7 @@
 
 #include "EditorLayoutTable.h"
 #include "MessagePump.h"
-#include "editor/overlays/HelpTextTable.h"
+#include "editor/overlays/HelpTextReading.h"
 #include "helpers/DisplayPointer.h"
 #include "helpers/EditorPlayer.h"
 #include "helpers/Snapshot.h"
@@ -81,12 +81,17 @@ TEST (Tooltips, EachControlAndBarButtonDescribesItselfInTheHelpsOwnWords)
     EditorHarness harness;
     auto& e = harness.editor();
 
+    const auto help = editor_tests::readHelp();
+
     for (const auto& described : kDescribed)
     {
         SCOPED_TRACE (described.what);
-        const auto* help = editor_tests::helpParagraph (described.heading, described.paragraph);
-        ASSERT_NE (help, nullptr);
-        EXPECT_EQ (tooltipOf (described.component (e)), help);
+        const auto* section = editor_tests::sectionHeaded (help, described.heading);
+        ASSERT_NE (section, nullptr);
+        ASSERT_LT (described.paragraph, section->paragraphs.size());
+        const auto tip = tooltipOf (described.component (e));
+        EXPECT_TRUE (tip.isNotEmpty());
+        EXPECT_TRUE (section->paragraphs[described.paragraph].readsAs (tip)) << tip;
     }
 
     EXPECT_TRUE (tooltipOf (e.led).isEmpty()) << "the LED takes no pointer";
