@@ -4,10 +4,10 @@
 // resting pointer, drawn in the bar's look over the editor.
 
 #include "EditorLayoutTable.h"
-#include "MessagePump.h"
 #include "editor/overlays/HelpTextReading.h"
 #include "helpers/DisplayPointer.h"
 #include "helpers/EditorPlayer.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -57,17 +57,6 @@ namespace
     {
         testing_helpers::moveDisplayPointer (player.editor().localPointToGlobal (position));
         player.moveTo (position);
-    }
-
-    // Runs the message loop until the condition holds or five seconds have passed.
-    bool waitFor (const std::function<bool()>& condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            tarnhowl::pumpMessages (5);
-
-        return condition();
     }
 
     using editor_tests::kLarge;
@@ -152,7 +141,7 @@ TEST_F (TooltipsWithFocus, APointerRestingOnAControlShowsItsDescriptionInTheBars
         auto& control = c.component (e);
         const auto pointer = testing_helpers::mouse::centreOf (e, control);
         pointAt (player, pointer);
-        ASSERT_TRUE (waitFor ([&] { return tooltip.isVisible(); })) << "the tip shows";
+        ASSERT_TRUE (testing_helpers::runUntil ([&] { return tooltip.isVisible(); })) << "the tip shows";
 
         // Where the look puts it for the pointer, inside the editor.
         const auto tip = tooltipOf (control);
@@ -189,7 +178,7 @@ TEST_F (TooltipsWithFocus, APointerRestingOnAControlShowsItsDescriptionInTheBars
 
         // Off the controls, onto the bar's own background, the tip goes.
         pointAt (player, { e.getWidth() / 2, 1 });
-        EXPECT_TRUE (waitFor ([&] { return ! tooltip.isVisible(); })) << "the tip goes";
+        EXPECT_TRUE (testing_helpers::runUntil ([&] { return ! tooltip.isVisible(); })) << "the tip goes";
 
         players.clear();
     }
