@@ -1,8 +1,8 @@
 // The host's view: the state block and the nine programs.
 
-#include "MessagePump.h"
 #include "PresetTestSupport.h"
 #include "engine/ParameterIDs.h"
+#include "helpers/MessageLoop.h"
 
 #include <atomic>
 #include <cstring>
@@ -392,7 +392,7 @@ TEST_F (HostStateTest, HostProgramCallsWaitForNothingOfTheMessageThreadAndNeverR
         });
 
     while (! savesDone || ! hostDone)
-        tarnhowl::pumpMessages (1);
+        testing_helpers::runMessageLoopOnce();
 
     host.join();
     EXPECT_GT (hostCallsWhileBusy.load(), 0) << "the host's calls waited for the message thread";

@@ -1,8 +1,8 @@
 // Behaviour of the processing chain: bypass, oversampling and voice changes,
 // latency, channel handling and parameter limits.
 
-#include "MessagePump.h"
 #include "engine/ParameterIDs.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/ProcessorDriver.h"
 #include "helpers/PulseArrival.h"
 
@@ -46,7 +46,7 @@ namespace
 
     int reportedLatency (Tarnhowl2Processor& processor)
     {
-        tarnhowl::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
         return processor.getLatencySamples();
     }
 

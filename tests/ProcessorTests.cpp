@@ -1,5 +1,5 @@
-#include "MessagePump.h"
 #include "engine/PluginProcessor.h"
+#include "helpers/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +226,7 @@ TEST (Processor, ReleaseResourcesWithoutPreparationChangesNothing)
     processor.releaseResources();
     processor.releaseResources();
     processor.prepareToPlay (44100.0, 128);
-    tarnhowl::pumpMessages();
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     EXPECT_EQ (processor.getLatencySamples(), 4);
 }
 
@@ -245,7 +245,7 @@ TEST (Processor, SeveralLatencyUpdatesBeforeTheMessageThreadRunsGiveOneReport)
     processor.prepareToPlay (48000.0, 512);
 
     EXPECT_EQ (counter.calls, 0) << "the latency is reported on the message thread only";
-    tarnhowl::pumpMessages();
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
     EXPECT_EQ (counter.calls, 1);
     EXPECT_EQ (counter.lastLatency, 6);
@@ -262,7 +262,7 @@ TEST (Processor, ReportsTheOversamplersLatencyPerFactor)
         Tarnhowl2Processor processor;
         setRaw (processor, "oversampling", choice);
         processor.prepareToPlay (44100.0, 64);
-        tarnhowl::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
         EXPECT_EQ (processor.getLatencySamples(), latency) << "choice " << choice;
     }
 }
@@ -297,9 +297,9 @@ TEST (Processor, ClosingOnAnotherThreadWithALatencyReportUnderwayIsSafe)
         });
 
     while (! finished)
-        tarnhowl::pumpMessages (1);
+        testing_helpers::runMessageLoopOnce();
 
     host.join();
-    tarnhowl::pumpMessages();
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     SUCCEED() << "no JUCE assertion and no crash";
 }

@@ -1,9 +1,9 @@
 // processBlock on the audio thread must neither allocate nor lock once the
 // processor is prepared and the settings stand still.
 
-#include "MessagePump.h"
 #include "engine/ParameterIDs.h"
 #include "helpers/AllocationCounter.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/ProcessorDriver.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +144,7 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
     processor.processBlock (buffer, midi);
 
     // What posting one asynchronous update to an idle message queue costs on its own.
-    tarnhowl::pumpMessages (10);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     struct Updater final : juce::AsyncUpdater
     {
         void handleAsyncUpdate() override {}
@@ -156,7 +156,7 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
         postAllocations = count.allocations();
         postLocks = count.locks();
     }
-    tarnhowl::pumpMessages (10);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
     for (float choice : { 1.0f, 2.0f, 0.0f })
     {
@@ -175,7 +175,7 @@ TEST (RealtimeSafety, ABlockThatAppliesANewFactorOnlyPaysForTheLatencyPost)
         // cost; nothing else of the block may allocate or lock.
         EXPECT_LE (allocations, postAllocations);
         EXPECT_LE (locks, postLocks);
-        tarnhowl::pumpMessages (10);
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 }
 

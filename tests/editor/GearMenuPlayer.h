@@ -5,11 +5,11 @@
 // peer. It follows the display's pointer on a timer, takes a click only once
 // it has been up for a quarter of a second, and closes when the program loses
 // the keyboard focus: these helpers move the display's pointer with every
-// event and wait that quarter second, so the tests that use them run alone
-// (suites named ...WithFocus).
+// event and wait out what is left of that quarter second before a click, so
+// the tests that use them run alone (suites named ...WithFocus).
 
-#include "MessagePump.h"
 #include "editor/Tarnhowl2Editor.h"
+#include "helpers/DesktopWindow.h"
 #include "helpers/DisplayPointer.h"
 #include "helpers/MessageLoop.h"
 #include "helpers/Mouse.h"
@@ -22,23 +22,15 @@
 
 namespace gear_menu
 {
-    // A menu takes a click only once it has been up for a quarter second.
-    inline constexpr int kMenuSettleMs = 300;
+    // A menu takes no click until it has been up for a quarter second: the
+    // framework's guard against the release of the click that opened it.
+    // That is wall time; the helpers wait for no more of it than is left
+    // when they click.
+    inline constexpr juce::uint32 kMenuIgnoresClicksForMs = 250;
 
-    inline bool waitUntil (const std::function<bool()>& condition, int milliseconds = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            tarnhowl::pumpMessages (5);
-        }
-
-        return true;
-    }
+    // When a menu was first seen on the screen (no earlier than the framework
+    // made it), kept on the menu's window.
+    inline const juce::Identifier kFirstSeenAt { "gearMenuPlayerFirstSeenAt" };
 
     // The pop-up menus on the screen.
     inline std::vector<juce::Component*> shownMenus()
@@ -53,6 +45,27 @@ namespace gear_menu
                     menus.push_back (window);
 
         return menus;
+    }
+
+    // Runs the message loop until the given number of menus is up (the
+    // framework shows a sub-menu on a timer) or three seconds have passed.
+    inline bool waitForMenus (size_t count)
+    {
+        return testing_helpers::runUntil ([count] { return shownMenus().size() == count; }, 3000);
+    }
+
+    inline void noteFirstSeen (juce::Component& menu)
+    {
+        menu.getProperties().set (kFirstSeenAt, static_cast<juce::int64> (juce::Time::getMillisecondCounter()));
+    }
+
+    // Runs the message loop until the menu takes clicks.
+    inline void waitUntilItTakesClicks (juce::Component& menu)
+    {
+        const auto firstSeen =
+            static_cast<juce::uint32> (static_cast<juce::int64> (menu.getProperties()[kFirstSeenAt]));
+        const auto ready = firstSeen + kMenuIgnoresClicksForMs;
+        testing_helpers::runUntil ([ready] { return juce::Time::getMillisecondCounter() > ready; });
     }
 
     inline juce::Component& rowNamed (juce::Component& menu, const juce::String& text)
@@ -70,7 +83,7 @@ namespace gear_menu
     {
         testing_helpers::moveDisplayPointer (component.localPointToGlobal (position));
         testing_helpers::mouse::move (component, position);
-        tarnhowl::pumpMessages (20);
+        testing_helpers::deliverWindowEvents();
     }
 
     inline void clickOn (juce::Component& component, juce::Point<int> position,
@@ -80,19 +93,20 @@ namespace gear_menu
         testing_helpers::mouse::click (component, position, button);
     }
 
-    // Clicks the gear button; the menu that comes up, ready for a click.
+    // Clicks the gear button; the menu that comes up.
     inline juce::Component* openGearMenu (Tarnhowl2Editor& e)
     {
         clickOn (e, testing_helpers::mouse::centreOf (e, e.gearButton));
 
-        if (! waitUntil ([] { return shownMenus().size() == 1; }))
+        if (! waitForMenus (1))
         {
             ADD_FAILURE() << "no menu came up";
             return nullptr;
         }
 
-        tarnhowl::pumpMessages (kMenuSettleMs);
-        return shownMenus().front();
+        auto* menu = shownMenus().front();
+        noteFirstSeen (*menu);
+        return menu;
     }
 
     // Rests the pointer on "Size" until the sizes come up beside it.
@@ -101,24 +115,27 @@ namespace gear_menu
         auto& size = rowNamed (menu, "Size");
         hover (size, size.getLocalBounds().getCentre());
 
-        if (! waitUntil ([] { return shownMenus().size() == 2; }))
+        if (! waitForMenus (2))
         {
             ADD_FAILURE() << "no sizes came up";
             return nullptr;
         }
 
-        tarnhowl::pumpMessages (kMenuSettleMs);
         const auto menus = shownMenus();
-        return menus[0] == &menu ? menus[1] : menus[0];
+        auto* sizes = menus[0] == &menu ? menus[1] : menus[0];
+        noteFirstSeen (*sizes);
+        return sizes;
     }
 
     // Clicks a row; the menu goes and its answer is carried out.
     inline void pick (juce::Component& menu, const juce::String& text)
     {
         auto& row = rowNamed (menu, text);
-        clickOn (row, row.getLocalBounds().getCentre());
+        hover (row, row.getLocalBounds().getCentre());
+        waitUntilItTakesClicks (menu);
+        testing_helpers::mouse::click (row, row.getLocalBounds().getCentre());
 
-        EXPECT_TRUE (waitUntil ([] { return shownMenus().empty(); })) << "the menu closes";
+        EXPECT_TRUE (waitForMenus (0)) << "the menu closes";
         EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 

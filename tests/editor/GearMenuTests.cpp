@@ -1,7 +1,10 @@
 // The gear menu as a player uses it, in a real window: its rows and ticks,
 // picking each window size, dismissing it, and the help and about panels it
 // shows as the editor wires them (over the whole window, in front, with the
-// keys; closed by "CLOSE" and by presses beside the card, not by Escape).
+// keys, laid out for the window's size; closed by a press beside the card,
+// not by Escape nor by a press on it; shown again as they were left). Where
+// each panel puts its card and children, and which presses close it, is in
+// the panels' own tests (HelpAndAboutPanelTests.cpp).
 //
 // The menu is played through GearMenuPlayer.h: these tests move the
 // display's pointer and run alone.
@@ -255,7 +258,7 @@ TEST_F (GearMenuWithFocus, DismissedByAClickElsewhereItChangesNothing)
 
     // An empty spot of the pedal, clear of the menu.
     clickOn (e, { 20, 500 });
-    EXPECT_TRUE (waitUntil ([] { return shownMenus().empty(); })) << "the menu closes";
+    EXPECT_TRUE (waitForMenus (0)) << "the menu closes";
     EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
     EXPECT_EQ (e.getBounds(), bounds);
@@ -270,13 +273,22 @@ TEST_F (GearMenuWithFocus, DismissedByAClickElsewhereItChangesNothing)
 TEST_F (GearMenuWithFocus, HelpAndAboutCoverTheWholeWindowInFrontWithTheKeysAtEachSize)
 {
     auto& e = editor();
+    std::optional<Rect> previousWindow;
 
     for (size_t row = 0; row < kWindowSizes.size(); ++row)
     {
         const auto size = kWindowSizes[row];
         SCOPED_TRACE (size.name);
-        chooseSize (e, size.name);
+        e.setSize (size.width, size.height);
         const Rect whole { 0, 0, size.width, size.height };
+
+        // Hidden, the panels kept the size of the window they were last
+        // shown over; shown, they are laid out afresh for this one.
+        if (previousWindow.has_value())
+        {
+            EXPECT_EQ (e.helpPanel->getBounds(), *previousWindow) << "a hidden panel keeps its size";
+            EXPECT_EQ (e.aboutPanel->getBounds(), *previousWindow);
+        }
 
         for (const auto* item : { "Help", "About" })
         {
@@ -324,56 +336,38 @@ TEST_F (GearMenuWithFocus, HelpAndAboutCoverTheWholeWindowInFrontWithTheKeysAtEa
             clickOn (e, mouse::centreOf (e, close));
             EXPECT_FALSE (panel.isVisible());
         }
+
+        previousWindow = whole;
     }
 }
 
-TEST_F (GearMenuWithFocus, PanelsCloseByPressesBesideTheCardOnlyAndNothingBeneathGetsThem)
+TEST_F (GearMenuWithFocus, APanelClosesByAPressBesideItsCardNotByEscapeNorAPressOnItAndNothingBeneathGetsOne)
 {
     auto& e = editor();
     const auto bypassBefore = raw (harness.processor, ParamIDs::bypass);
-
-    struct Press
-    {
-        Point position;
-        bool closes;
-        mouse::Button button;
-    };
 
     for (const auto* item : { "Help", "About" })
     {
         SCOPED_TRACE (item);
         const auto card = juce::String (item) == "Help" ? overlay_tests::kHelpGeometry[1].card
                                                         : overlay_tests::kAboutGeometry[1].card;
-        const auto midY = card.getCentreY(), midX = card.getCentreX();
-
-        // Just inside and just outside each edge; the one below the card
-        // lands where the footswitch lies under the dim.
-        const Press presses[] = {
-            { { card.getX(), midY }, false, mouse::Button::left },
-            { { card.getRight() - 1, midY }, false, mouse::Button::right },
-            { { midX, card.getY() }, false, mouse::Button::left },
-            { { card.getX() + 5, card.getBottom() - 1 }, false, mouse::Button::left },
-            { { card.getX() - 1, midY }, true, mouse::Button::left },
-            { { card.getRight(), midY }, true, mouse::Button::right },
-            { { midX, card.getY() - 1 }, true, mouse::Button::left },
-            { { midX, card.getBottom() }, true, mouse::Button::left },
-        };
-
-        ASSERT_TRUE (e.footswitch.getBounds().contains (presses[7].position));
+        choosePanel (e, item);
         auto& panel = panelNamed (e, item);
+        ASSERT_TRUE (panel.hasKeyboardFocus (true)) << "the keys go to the panel";
 
-        for (const auto& press : presses)
-        {
-            SCOPED_TRACE (press.position.toString());
+        window->peer().handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
+        EXPECT_TRUE (panel.isVisible()) << "Escape";
 
-            if (! panel.isVisible())
-                choosePanel (e, item);
+        clickOn (e, { card.getX(), card.getCentreY() });
+        clickOn (e, { card.getRight() - 1, card.getCentreY() }, mouse::Button::right);
+        EXPECT_TRUE (panel.isVisible()) << "presses on the card's edges";
 
-            ASSERT_TRUE (panel.isVisible());
-            clickOn (e, press.position, press.button);
-
-            EXPECT_EQ (panel.isVisible(), ! press.closes);
-        }
+        // Just below the card, where the footswitch lies under the dim.
+        const Point below { card.getCentreX(), card.getBottom() };
+        ASSERT_TRUE (e.footswitch.getBounds().contains (below));
+        clickOn (e, below);
+        EXPECT_FALSE (panel.isVisible()) << "a press beside the card";
 
         EXPECT_TRUE (testing_helpers::deliverPostedMessages());
         EXPECT_EQ (raw (harness.processor, ParamIDs::bypass), bypassBefore) << "the footswitch got no press";
@@ -381,27 +375,7 @@ TEST_F (GearMenuWithFocus, PanelsCloseByPressesBesideTheCardOnlyAndNothingBeneat
     }
 }
 
-TEST_F (GearMenuWithFocus, EscapeLeavesThePanelsOpen)
-{
-    auto& e = editor();
-
-    for (const auto* item : { "Help", "About" })
-    {
-        SCOPED_TRACE (item);
-        choosePanel (e, item);
-        auto& panel = panelNamed (e, item);
-        ASSERT_TRUE (panel.hasKeyboardFocus (true)) << "the keys go to the panel";
-
-        window->peer().handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-        tarnhowl::pumpMessages (20);
-        EXPECT_TRUE (panel.isVisible());
-
-        clickOn (e, mouse::centreOf (e, closeButtonOf (panel)));
-        ASSERT_FALSE (panel.isVisible());
-    }
-}
-
-TEST_F (GearMenuWithFocus, HelpShownAgainAtTheSameSizeKeepsItsScrollPositionAndIsLaidOutAfreshAtAnother)
+TEST_F (GearMenuWithFocus, HelpShownAgainKeepsItsScrollPosition)
 {
     auto& e = editor();
     choosePanel (e, "Help");
@@ -415,20 +389,6 @@ TEST_F (GearMenuWithFocus, HelpShownAgainAtTheSameSizeKeepsItsScrollPositionAndI
     ASSERT_FALSE (e.helpPanel->isVisible());
     choosePanel (e, "Help");
     EXPECT_EQ (viewport.getViewPositionY(), scrolled);
-
-    // Hidden, it keeps its size while the window changes; shown, it is laid
-    // out for the new width.
-    clickOn (e, mouse::centreOf (e, closeButtonOf (*e.helpPanel)));
-    chooseSize (e, "Large");
-    EXPECT_EQ (e.helpPanel->getWidth(), kMedium.width);
-    choosePanel (e, "Help");
-
-    const auto& large = overlay_tests::kHelpGeometry[2];
-    EXPECT_EQ (e.helpPanel->getBounds(), Rect (0, 0, kLarge.width, kLarge.height));
-    EXPECT_EQ (viewport.getBounds(), large.viewport);
-    const auto* text = viewport.getViewedComponent();
-    ASSERT_NE (text, nullptr);
-    EXPECT_EQ (text->getWidth(), large.textWidth);
 }
 
 TEST_F (GearMenuWithFocus, AnEditorReopenedAfterLargeIsMediumAgain)
@@ -454,6 +414,6 @@ TEST_F (GearMenuWithFocus, TheWindowClosedWhileTheMenuIsOpenTakesTheMenuAway)
     // The answer, if any, finds no editor; nothing may touch the old one.
     window.reset();
     harness.closeEditor();
-    EXPECT_TRUE (waitUntil ([] { return shownMenus().empty(); })) << "the menu goes with its button";
+    EXPECT_TRUE (waitForMenus (0)) << "the menu goes with its button";
     EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 }

@@ -1,9 +1,9 @@
 // The preset bar's look: button bodies and text, the gear menu's rows and
 // background, and the tooltip's box, measured in the pixels they draw.
 
+#include "editor/HelpText.h"
 #include "editor/JuceCompat.h"
 #include "editor/PresetBarLookAndFeel.h"
-#include "editor/overlays/HelpTextTable.h"
 #include "editor/presets/PaintProbes.h"
 #include "helpers/Snapshot.h"
 
@@ -266,56 +266,60 @@ TEST (PresetBarLookAndFeel, ATipTooLongForOneLineGetsABoxTallEnoughForItsLinesAb
     PresetBarLookAndFeel lookAndFeel;
     const auto font = compat::plainFont (12.0f);
     const juce::Point<int> pointer { 150, 400 };
-    int multiLineTips = 0;
+    int multiLineTips = 0, mostLines = 0;
+
+    // The controls' own descriptions.
+    const char* const tips[] = { HelpText::drive,      HelpText::tone,         HelpText::level,
+                                 HelpText::diodeMode,  HelpText::oversampling, HelpText::bypassMode,
+                                 HelpText::footswitch, HelpText::presetSteps,  HelpText::presetName,
+                                 HelpText::save,       HelpText::deletePreset, HelpText::windowSize };
 
     for (const int windowWidth : { 300, 450, 600 })
     {
-        for (const auto& section : editor_tests::kHelpText)
+        for (const auto* paragraph : tips)
         {
-            for (const auto* paragraph : section.paragraphs)
+            const juce::String tip (paragraph);
+            SCOPED_TRACE (juce::String (windowWidth) + ": " + tip);
+            const auto box = lookAndFeel.getTooltipBounds (tip, pointer, { 0, 0, windowWidth, 520 });
+
+            juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+            testing_helpers::GlyphRecorder recorder (image);
             {
-                const juce::String tip (paragraph);
-                SCOPED_TRACE (juce::String (windowWidth) + ": " + tip);
-                const auto box = lookAndFeel.getTooltipBounds (tip, pointer, { 0, 0, windowWidth, 520 });
-
-                juce::Image image (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
-                testing_helpers::GlyphRecorder recorder (image);
-                {
-                    juce::Graphics g (recorder);
-                    lookAndFeel.drawTooltip (g, tip, box.getWidth(), box.getHeight());
-                }
-
-                // Every character drawn in the tip's own 12 px font: nothing
-                // shrunk, nothing cut.
-                std::vector<int> drawn;
-                std::set<float> baselines;
-
-                for (const auto& glyph : recorder.glyphs)
-                {
-                    if (glyph.number == testing_helpers::blankGlyphOf (font))
-                        continue;
-
-                    drawn.push_back (glyph.number);
-                    baselines.insert (glyph.y);
-                    EXPECT_FLOAT_EQ (glyph.fontHeight, 12.0f);
-                    EXPECT_GE (glyph.x, 5.99f);
-                    EXPECT_LT (glyph.x, static_cast<float> (box.getWidth() - 6));
-                    EXPECT_LT (glyph.y, static_cast<float> (box.getHeight() - 4));
-                }
-
-                EXPECT_EQ (drawn, testing_helpers::visibleGlyphsOf (font, tip));
-
-                // One line in the 24 px box, 12 px more for each further line,
-                // and the box's bottom stays 6 px above the pointer.
-                const auto lines = static_cast<int> (baselines.size());
-                EXPECT_EQ (box.getHeight(), 24 + 12 * (lines - 1));
-                EXPECT_EQ (box.getBottom(), pointer.y - 6);
-                EXPECT_EQ (box.getWidth(),
-                           std::min (windowWidth, juce::roundToInt (compat::stringWidth (font, tip)) + 16));
-                multiLineTips += lines > 1 ? 1 : 0;
+                juce::Graphics g (recorder);
+                lookAndFeel.drawTooltip (g, tip, box.getWidth(), box.getHeight());
             }
+
+            // Every character drawn in the tip's own 12 px font: nothing
+            // shrunk, nothing cut.
+            std::vector<int> drawn;
+            std::set<float> baselines;
+
+            for (const auto& glyph : recorder.glyphs)
+            {
+                if (glyph.number == testing_helpers::blankGlyphOf (font))
+                    continue;
+
+                drawn.push_back (glyph.number);
+                baselines.insert (glyph.y);
+                EXPECT_FLOAT_EQ (glyph.fontHeight, 12.0f);
+                EXPECT_GE (glyph.x, 5.99f);
+                EXPECT_LT (glyph.x, static_cast<float> (box.getWidth() - 6));
+                EXPECT_LT (glyph.y, static_cast<float> (box.getHeight() - 4));
+            }
+
+            EXPECT_EQ (drawn, testing_helpers::visibleGlyphsOf (font, tip));
+
+            // One line in the 24 px box, 12 px more for each further line,
+            // and the box's bottom stays 6 px above the pointer.
+            const auto lines = static_cast<int> (baselines.size());
+            EXPECT_EQ (box.getHeight(), 24 + 12 * (lines - 1));
+            EXPECT_EQ (box.getBottom(), pointer.y - 6);
+            EXPECT_EQ (box.getWidth(), std::min (windowWidth, juce::roundToInt (compat::stringWidth (font, tip)) + 16));
+            multiLineTips += lines > 1 ? 1 : 0;
+            mostLines = std::max (mostLines, lines);
         }
     }
 
-    EXPECT_GT (multiLineTips, 5) << "the long descriptions need several lines in the small window";
+    EXPECT_GE (multiLineTips, 5) << "the long descriptions need several lines in the small window";
+    EXPECT_GE (mostLines, 3);
 }

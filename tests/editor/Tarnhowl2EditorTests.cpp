@@ -486,15 +486,22 @@ TEST (Tarnhowl2Editor, AnEditorClosedWithUpdatesStillQueuedTouchesNothing)
     EXPECT_EQ (harness.editor().diodeModeSelector.getIndex(),
                static_cast<int> (raw (harness.processor, ParamIDs::diodeMode)));
 
-    // The view closing while a host thread automates.
+    // The view closing while a host thread automates, well under way.
     std::atomic<bool> stop { false };
+    std::atomic<int> passes { 0 };
     std::thread host (
         [&]
         {
             while (! stop)
+            {
                 automate (1);
+                ++passes;
+            }
         });
-    juce::Thread::sleep (20);
+
+    while (passes < 100)
+        std::this_thread::yield();
+
     harness.closeEditor();
     stop = true;
     host.join();

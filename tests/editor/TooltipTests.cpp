@@ -4,10 +4,10 @@
 // resting pointer, drawn in the bar's look over the editor.
 
 #include "EditorLayoutTable.h"
-#include "MessagePump.h"
-#include "editor/overlays/HelpTextTable.h"
+#include "editor/overlays/HelpTextReading.h"
 #include "helpers/DisplayPointer.h"
 #include "helpers/EditorPlayer.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -59,17 +59,6 @@ namespace
         player.moveTo (position);
     }
 
-    // Runs the message loop until the condition holds or five seconds have passed.
-    bool waitFor (const std::function<bool()>& condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            tarnhowl::pumpMessages (5);
-
-        return condition();
-    }
-
     using editor_tests::kLarge;
     using editor_tests::kMedium;
     using editor_tests::kSmall;
@@ -81,12 +70,17 @@ TEST (Tooltips, EachControlAndBarButtonDescribesItselfInTheHelpsOwnWords)
     EditorHarness harness;
     auto& e = harness.editor();
 
+    const auto help = editor_tests::readHelp();
+
     for (const auto& described : kDescribed)
     {
         SCOPED_TRACE (described.what);
-        const auto* help = editor_tests::helpParagraph (described.heading, described.paragraph);
-        ASSERT_NE (help, nullptr);
-        EXPECT_EQ (tooltipOf (described.component (e)), help);
+        const auto* section = editor_tests::sectionHeaded (help, described.heading);
+        ASSERT_NE (section, nullptr);
+        ASSERT_LT (described.paragraph, section->paragraphs.size());
+        const auto tip = tooltipOf (described.component (e));
+        EXPECT_TRUE (tip.isNotEmpty());
+        EXPECT_TRUE (section->paragraphs[described.paragraph].readsAs (tip)) << tip;
     }
 
     EXPECT_TRUE (tooltipOf (e.led).isEmpty()) << "the LED takes no pointer";
@@ -147,7 +141,7 @@ TEST_F (TooltipsWithFocus, APointerRestingOnAControlShowsItsDescriptionInTheBars
         auto& control = c.component (e);
         const auto pointer = testing_helpers::mouse::centreOf (e, control);
         pointAt (player, pointer);
-        ASSERT_TRUE (waitFor ([&] { return tooltip.isVisible(); })) << "the tip shows";
+        ASSERT_TRUE (testing_helpers::runUntil ([&] { return tooltip.isVisible(); })) << "the tip shows";
 
         // Where the look puts it for the pointer, inside the editor.
         const auto tip = tooltipOf (control);
@@ -184,7 +178,7 @@ TEST_F (TooltipsWithFocus, APointerRestingOnAControlShowsItsDescriptionInTheBars
 
         // Off the controls, onto the bar's own background, the tip goes.
         pointAt (player, { e.getWidth() / 2, 1 });
-        EXPECT_TRUE (waitFor ([&] { return ! tooltip.isVisible(); })) << "the tip goes";
+        EXPECT_TRUE (testing_helpers::runUntil ([&] { return ! tooltip.isVisible(); })) << "the tip goes";
 
         players.clear();
     }

@@ -1,35 +1,34 @@
+// The framework's X11 declarations (its display connection and its lock)
+// come with its GUI header only when asked for before it is included; this
+// file is therefore compiled without the precompiled header.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
 #include "DesktopWindow.h"
 
-#include "MessagePump.h"
+#include "MessageLoop.h"
 
-// After JUCE's headers: Xlib's macros clash with JUCE's names.
-#include <X11/Xlib.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 namespace testing_helpers
 {
-    namespace
+    void deliverWindowEvents()
     {
-        // Has the framework handle the X events that Xlib has already read
-        // from the display connection. The framework reads the connection only
-        // when it becomes readable, so events that Xlib took in during another
-        // request (asking who has the focus reads everything pending) wait
-        // there until the next event arrives: an event of no meaning sent to
-        // the window makes the connection readable again.
-        void deliverQueuedWindowEvents (juce::ComponentPeer& peer)
-        {
-            if (auto* display = XOpenDisplay (nullptr))
-            {
-                XEvent event {};
-                event.xclient.type = ClientMessage;
-                event.xclient.window = reinterpret_cast<::Window> (peer.getNativeHandle());
-                event.xclient.message_type = XInternAtom (display, "TARNHOWL_TEST_WAKE_UP", False);
-                event.xclient.format = 32;
-                XSendEvent (display, event.xclient.window, False, NoEventMask, &event);
-                XCloseDisplay (display);
-            }
+        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
 
-            tarnhowl::pumpMessages (30);
+        if (display == nullptr)
+            return;
+
+        // A round trip on the framework's own connection: every event the
+        // display sent before it is now read into that connection's queue...
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            juce::X11Symbols::getInstance()->xSync (display, False);
         }
+
+        // ...where the framework would leave it until the connection is
+        // readable again; its handler takes the whole queue.
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (
+            juce::X11Symbols::getInstance()->xConnectionNumber (display));
     }
 
     DesktopWindow::DesktopWindow (juce::Component& componentToShow, juce::Point<int> topLeft)
@@ -38,13 +37,15 @@ namespace testing_helpers
         component.setTopLeftPosition (topLeft);
         component.addToDesktop (0);
         component.setVisible (true);
-        tarnhowl::pumpMessages (20);
+        deliverWindowEvents();
+        deliverPostedMessages();
     }
 
     DesktopWindow::~DesktopWindow()
     {
         component.removeFromDesktop();
-        tarnhowl::pumpMessages (10);
+        deliverWindowEvents();
+        deliverPostedMessages();
     }
 
     juce::ComponentPeer& DesktopWindow::peer() const
@@ -57,18 +58,14 @@ namespace testing_helpers
     bool DesktopWindow::waitForFocus (int milliseconds) const
     {
         component.toFront (true);
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
 
-        while (! component.getPeer()->isFocused() && juce::Time::getMillisecondCounter() < end)
-            tarnhowl::pumpMessages (10);
-
-        if (! component.getPeer()->isFocused())
+        if (! runUntil ([this] { return component.getPeer()->isFocused(); }, milliseconds))
             return false;
 
         // Handled only later, the window's focus-in event would hand the focus
         // back to the window's own component, taking it from whatever the
         // test focuses meanwhile.
-        deliverQueuedWindowEvents (*component.getPeer());
+        deliverWindowEvents();
         return true;
     }
 }

@@ -4,6 +4,12 @@
 
 namespace testing_helpers
 {
+    // Has the framework handle every event that the display has sent to this
+    // program's windows so far (after the pointer moved, a window came up or
+    // went, the focus changed), so that none arrives late, in the middle of
+    // what the test does next.
+    void deliverWindowEvents();
+
     // Puts a component on the desktop as a top-level window of its own, so
     // that it has a real peer: mouse events sent through the peer are
     // hit-tested like a player's, and keyboard focus can arrive (both need a

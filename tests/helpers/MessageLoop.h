@@ -6,10 +6,38 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace testing_helpers
 {
+    // One turn of the message loop: delivers what is ready, or gives the
+    // other threads a millisecond when nothing is.
+    inline void runMessageLoopOnce()
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    // Runs the message loop until the condition holds or the time is up (a
+    // safety limit, far beyond what the wait needs); returns whether it holds.
+    // For what arrives on a timer, from another thread or from the display;
+    // what is merely posted is waited for by deliverPostedMessages.
+    inline bool runUntil (const std::function<bool()>& condition, int milliseconds = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return condition();
+
+            runMessageLoopOnce();
+        }
+
+        return true;
+    }
+
     // Runs the message loop until every message posted before this call has
     // been delivered (messages are delivered in the order they were posted),
     // or five seconds have passed; returns whether they all were.
@@ -18,12 +46,7 @@ namespace testing_helpers
         auto delivered = std::make_shared<bool> (false);
         juce::MessageManager::callAsync ([delivered] { *delivered = true; });
 
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-        while (! *delivered && juce::Time::getMillisecondCounter() < end)
-            tarnhowl::pumpMessages (1);
-
-        return *delivered;
+        return runUntil ([delivered] { return *delivered; });
     }
 
     // Makes a call as a host does from a thread of its own, while this, the
@@ -39,7 +62,7 @@ namespace testing_helpers
             });
 
         while (! done)
-            tarnhowl::pumpMessages (1);
+            runMessageLoopOnce();
 
         host.join();
     }

@@ -4,8 +4,8 @@
 
 #include "HostTestSupport.h"
 #include "HostedParameters.h"
-#include "MessagePump.h"
 #include "PluckedString.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/PulseArrival.h"
 
 #include <gtest/gtest.h>
@@ -70,15 +70,28 @@ namespace
         // silent blocks are played meanwhile.
         int latencyOnceReported (int expected)
         {
-            constexpr juce::uint32 kPatienceMs = 5000;
-            const auto end = juce::Time::getMillisecondCounter() + kPatienceMs;
+            testing_helpers::runUntil (
+                [this, expected]
+                {
+                    if (instance->getLatencySamples() == expected)
+                        return true;
 
-            while (instance->getLatencySamples() != expected && juce::Time::getMillisecondCounter() < end)
-            {
-                tarnhowl::pumpMessages (10);
-                tarnhowl::test::processOneBlock (*instance);
-            }
+                    tarnhowl::test::processOneBlock (*instance);
+                    return false;
+                });
 
+            return instance->getLatencySamples();
+        }
+
+        // The latency the host has been told after the plug-in had a moment
+        // to report another one, which it must not. A report that must not
+        // come has no event to wait for: this is the one wait of a fixed
+        // length, cut short by a wrong report.
+        int latencyUnlessAnotherIsReported (int expected)
+        {
+            constexpr int kMomentMs = 100;
+            testing_helpers::runUntil ([this, expected] { return instance->getLatencySamples() != expected; },
+                                       kMomentMs);
             return instance->getLatencySamples();
         }
 
@@ -202,7 +215,7 @@ namespace
         }
 
         instance.releaseResources();
-        tarnhowl::test::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 
     INSTANTIATE_TEST_SUITE_P (FormatsAndModes, HostBypass,
@@ -238,7 +251,7 @@ namespace
         EXPECT_EQ (instance.getBypassParameter()->getValue(), 0.0f) << "the host's own switch did not move";
 
         instance.releaseResources();
-        tarnhowl::test::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 
     //==============================================================================
@@ -382,7 +395,7 @@ namespace
         EXPECT_EQ (arrivals (out.left, input, factors), std::vector<int> (kPulses.size(), latency));
 
         pedal.instance->releaseResources();
-        tarnhowl::test::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 
     INSTANTIATE_TEST_SUITE_P (FormatsAndFactors, HostBypassTiming,
@@ -417,10 +430,7 @@ namespace
                                          if (start == 8 * kBlockSize)
                                              tarnhowl::setHostedParameter (*pedal.instance, "oversampling", 2.0f);
                                          if (start == 12 * kBlockSize)
-                                         {
-                                             tarnhowl::test::pumpMessages();
-                                             latencyWhileBypassed = pedal.instance->getLatencySamples();
-                                         }
+                                             latencyWhileBypassed = pedal.latencyUnlessAnotherIsReported (4);
                                          if (start == 14 * kBlockSize)
                                              pedal.setHostBypass (false);
                                      });
@@ -431,7 +441,7 @@ namespace
         EXPECT_EQ (arrivals (out.left, input, { 2, 2, 2, 8, 8 }), (std::vector<int> { 4, 4, 4, 6, 6 }));
 
         pedal.instance->releaseResources();
-        tarnhowl::test::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 
     INSTANTIATE_TEST_SUITE_P (Formats, HostBypassFactorChange,

@@ -1,6 +1,6 @@
 #include "HostTestSupport.h"
 
-#include "MessagePump.h"
+#include "helpers/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,6 @@
 
 namespace tarnhowl::test
 {
-    namespace
-    {
-        constexpr int kMessageWaitMs = 100;
-    }
-
     juce::File bundleFor (PluginFormatKind format)
     {
         return juce::File (format == PluginFormatKind::vst3 ? TARNHOWL_VST3_BUNDLE : TARNHOWL_LV2_BUNDLE);
@@ -30,11 +25,6 @@ namespace tarnhowl::test
     juce::File inProcessRenderTool()
     {
         return juce::File (TARNHOWL_INPROCESS_RENDER_TOOL);
-    }
-
-    void pumpMessages()
-    {
-        tarnhowl::pumpMessages (kMessageWaitMs);
     }
 
     void processOneBlock (juce::AudioPluginInstance& instance)
@@ -57,9 +47,12 @@ namespace tarnhowl::test
 
         plugin.instance = std::move (result.instance);
 
-        // A new LV2 instance prepares itself at once and queues a latency
-        // report on the plug-in's own message thread; let it arrive.
-        pumpMessages();
+        // What the host's side posted while opening is delivered. A new LV2
+        // instance also prepares itself at once and queues a latency report
+        // on the plug-in's own message thread, which delivers it in its own
+        // time: the host reads it with a processed block, and an instance
+        // closed with it still underway drops it.
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
         return plugin;
     }
 }

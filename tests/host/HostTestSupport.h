@@ -27,10 +27,6 @@ namespace tarnhowl::test
     juce::File renderTool();
     juce::File inProcessRenderTool();
 
-    // Runs the message loop for a moment, so that the plug-in's asynchronous
-    // updates (latency, parameter changes made inside it) reach the host.
-    void pumpMessages();
-
     // Plays one block of kBlockSize samples of silence through a plug-in
     // prepared for kBlockSize.
     void processOneBlock (juce::AudioPluginInstance& instance);

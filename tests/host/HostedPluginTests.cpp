@@ -2,10 +2,12 @@
 
 #include "HostTestSupport.h"
 #include "HostedParameters.h"
+#include "helpers/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -106,12 +108,24 @@ namespace
         for (const auto& [id, value] : values)
             ASSERT_TRUE (tarnhowl::setHostedParameter (instance, id, value)) << id;
 
-        tarnhowl::test::pumpMessages();
+        // Whatever the host's side posted about the changes is delivered.
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 
+    constexpr float kTolerance = 1.0e-6f;
+
+    bool allAre (juce::AudioPluginInstance& instance, const std::vector<RawValue>& values)
+    {
+        return std::all_of (values.begin(), values.end(),
+                            [&instance] (const RawValue& v)
+                            { return std::abs (tarnhowl::hostedRawValue (instance, v.id) - v.value) <= kTolerance; });
+    }
+
+    // Once the host reads every value as given (or five seconds have
+    // passed), checks each.
     void expectAll (juce::AudioPluginInstance& instance, const std::vector<RawValue>& values)
     {
-        constexpr float kTolerance = 1.0e-6f;
+        testing_helpers::runUntil ([&] { return allAre (instance, values); });
 
         for (const auto& [id, value] : values)
             EXPECT_NEAR (tarnhowl::hostedRawValue (instance, id), value, kTolerance) << id;
@@ -133,7 +147,7 @@ namespace
         juce::MemoryBlock state;
         instance.getStateInformation (state);
         instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-        tarnhowl::test::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     }
 
     TEST (HostedVst3Plugin, RestoresASavedStateAfterTheValuesChanged)
@@ -150,7 +164,6 @@ namespace
         expectAll (instance, kOtherValues);
 
         instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-        tarnhowl::test::pumpMessages();
         expectAll (instance, kSavedValues);
     }
 
@@ -166,7 +179,6 @@ namespace
         source.instance->getStateInformation (state);
 
         target.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-        tarnhowl::test::pumpMessages();
         expectAll (*target.instance, kSavedValues);
     }
 
@@ -199,10 +211,9 @@ namespace
         EXPECT_EQ (restored.toString(), saved.toString());
         instance.releaseResources();
 
-        // The blocks above changed the oversampling, so the plug-in has a
-        // latency report queued on its own message thread; let it arrive
-        // before the instance goes.
-        tarnhowl::test::pumpMessages();
+        // The blocks above changed the oversampling, so the plug-in may still
+        // have a latency report underway on its own message thread as the
+        // instance goes, which must be safe.
     }
 
     TEST (HostedVst3Plugin, NamesTheNineFactoryPrograms)
@@ -231,7 +242,7 @@ namespace
         setAll (instance, { { "bypassMode", 1.0f }, { "oversampling", 2.0f }, { "diodeMode", 2.0f } });
 
         instance.setCurrentProgram (4);
-        tarnhowl::test::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
         rereadParameters (instance);
 
         EXPECT_EQ (instance.getCurrentProgram(), 4);
@@ -263,7 +274,7 @@ namespace
         expectAll (instance, { { "drive", 0.40f }, { "tone", 0.55f }, { "level", 0.55f } });
 
         instance.setCurrentProgram (0);
-        tarnhowl::test::pumpMessages();
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
         rereadParameters (instance);
 
         EXPECT_EQ (instance.getCurrentProgram(), 0);
@@ -280,7 +291,6 @@ namespace
         auto other = openPlugin (PluginFormatKind::vst3);
         ASSERT_NE (other.instance, nullptr);
         other.instance->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-        tarnhowl::test::pumpMessages();
         expectAll (*other.instance, { { "drive", 0.10f }, { "level", 0.70f } });
     }
 

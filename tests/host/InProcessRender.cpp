@@ -4,6 +4,7 @@
 
 #include "OfflineRender.h"
 #include "engine/PluginProcessor.h"
+#include "helpers/MessageLoop.h"
 
 #include <iostream>
 #include <string>
@@ -11,9 +12,6 @@
 
 namespace
 {
-    // Long enough for the processor's asynchronous latency report to arrive.
-    constexpr int kMessageWaitMs = 50;
-
     int fail (const std::string& message)
     {
         std::cerr << "tarnhowl_render_inprocess: " << message << "\n";
@@ -56,12 +54,13 @@ namespace
         if (options.parametersAfterPrepare && ! setParameters (processor, options))
             return fail ("unknown parameter in --param");
 
-        tarnhowl::pumpMessages (kMessageWaitMs);
+        // The latency report the preparation posted.
+        testing_helpers::deliverPostedMessages();
 
         const auto output = tarnhowl::renderInBlocks (processor, *input, options.blockSize);
         processor.releaseResources();
 
-        tarnhowl::pumpMessages (kMessageWaitMs);
+        testing_helpers::deliverPostedMessages();
         std::cout << "latency: " << processor.getLatencySamples() << " samples\n";
 
         if (! tarnhowl::writeFloatWav (tarnhowl::fileFromArgument (options.outputPath), output, options.sampleRate))

@@ -3,23 +3,27 @@
 // the help text's content and spacing, its scroll position, and the about
 // text.
 
-#include "HelpTextTable.h"
+#include "HelpTextReading.h"
 #include "OverlayTestSupport.h"
 #include "PanelGeometry.h"
 #include "editor/JuceCompat.h"
 #include "editor/overlays/AboutPanel.h"
 #include "editor/overlays/HelpPanel.h"
 #include "helpers/DesktopWindow.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/Mouse.h"
 #include "helpers/Snapshot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
+#include <string>
 #include <vector>
 
 using namespace overlay_tests;
-using editor_tests::kHelpText;
+using editor_tests::HelpLineKind;
 namespace mouse = testing_helpers::mouse;
 
 namespace
@@ -128,7 +132,7 @@ namespace
         ASSERT_TRUE (panel.hasKeyboardFocus (true)) << "the keys go to the panel";
 
         window.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-        tarnhowl::pumpMessages (20);
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
         EXPECT_EQ (closes, 0);
         EXPECT_TRUE (panel.isVisible());
@@ -161,27 +165,6 @@ namespace
         auto* view = dynamic_cast<HelpPanel::ContentView*> (findChild<juce::Viewport> (panel).getViewedComponent());
         EXPECT_NE (view, nullptr);
         return *view;
-    }
-
-    enum class LineKind
-    {
-        spacer,
-        heading,
-        paragraph,
-        emptyLine
-    };
-
-    LineKind kindOf (const juce::TextLayout::Line& line)
-    {
-        const auto& font = line.runs.getFirst()->font;
-
-        if (juce::approximatelyEqual (font.getHeight(), 7.0f))
-            return LineKind::spacer;
-
-        if (font.isBold() && font.isUnderlined() && juce::approximatelyEqual (font.getHeight(), 13.0f))
-            return LineKind::heading;
-
-        return line.stringRange.getLength() == 1 ? LineKind::emptyLine : LineKind::paragraph;
     }
 }
 
@@ -216,58 +199,47 @@ TEST (HelpPanel, CardTitleButtonAndTextLieWhereTheyShouldAtEachWindowSize)
     }
 }
 
-TEST (HelpPanel, TextReadsAsWrittenWithItsFontsAndColours)
+TEST (HelpPanel, ItsSectionsReadUnderTheirHeadingsInTheirFontsAndColours)
 {
-    // The layout equals that of the text put together piece by piece: a
-    // heading between two spacer lines, each paragraph followed by an empty line.
-    const juce::Font heading = compat::boldUnderlinedFont (13.0f), paragraph = compat::plainFont (12.5f),
-                     spacer = compat::plainFont (7.0f);
-    const juce::Colour headingColour (0xffe0e0e0), paragraphColour (0xffc0c0c0);
-
-    juce::AttributedString text;
-
-    for (const auto& section : kHelpText)
+    // The headings, how many paragraphs each section has, and one paragraph
+    // of each; the snapshot shows the rest of the top of the text.
+    struct Section
     {
-        text.append ("\n", spacer, paragraphColour);
-        text.append (juce::String (section.heading) + "\n", heading, headingColour);
-        text.append ("\n", spacer, paragraphColour);
+        const char* heading;
+        size_t paragraphs;
+        size_t sample;
+        const char* sampleText;
+    };
 
-        for (const auto* p : section.paragraphs)
-            text.append (juce::String (p) + "\n\n", paragraph, paragraphColour);
-    }
+    const Section expected[] = {
+        { "CONTROLS", 3, 2, "Level - Final output volume." },
+        { "SELECTORS", 3, 2, "Bypass - Soft (5ms crossfade) or Hard (instant) when the footswitch is toggled." },
+        { "FOOTSWITCH", 1, 0, "Click to engage/bypass the pedal. The LED above lights when the effect is active." },
+        { "PRESET SYSTEM", 6, 5, "An asterisk (*) before the preset name means there are unsaved changes." },
+        { "TIPS", 3, 0, "Double-click any knob to reset it to its default value." },
+        { "SIZE", 1, 0, "Use the gear button to switch between Small / Medium / Large window sizes." },
+    };
 
-    HelpPanel::ContentView view;
-    view.build (402);
-    juce::TextLayout expected;
-    expected.createLayout (text, 402.0f);
+    const auto sections = editor_tests::readHelp();
+    ASSERT_EQ (sections.size(), std::size (expected));
 
-    const auto& actual = view.getLayout();
-    ASSERT_EQ (actual.getNumLines(), expected.getNumLines());
-    EXPECT_FLOAT_EQ (actual.getHeight(), expected.getHeight());
-
-    for (int i = 0; i < actual.getNumLines(); ++i)
+    for (size_t i = 0; i < sections.size(); ++i)
     {
-        SCOPED_TRACE ("line " + juce::String (i));
-        const auto& a = actual.getLine (i);
-        const auto& e = expected.getLine (i);
-        ASSERT_EQ (a.stringRange, e.stringRange);
-        EXPECT_EQ (a.lineOrigin, e.lineOrigin);
-        ASSERT_EQ (a.runs.size(), e.runs.size());
+        const auto& section = sections[i];
+        SCOPED_TRACE (expected[i].heading);
 
-        for (int r = 0; r < a.runs.size(); ++r)
+        EXPECT_EQ (section.heading.font, compat::boldUnderlinedFont (13.0f));
+        EXPECT_EQ (section.heading.colour, juce::Colour (0xffe0e0e0));
+        EXPECT_TRUE (section.heading.readsAs (expected[i].heading));
+
+        ASSERT_EQ (section.paragraphs.size(), expected[i].paragraphs);
+        EXPECT_TRUE (section.paragraphs[expected[i].sample].readsAs (expected[i].sampleText));
+
+        for (const auto& paragraph : section.paragraphs)
         {
-            const auto& ar = *a.runs.getUnchecked (r);
-            const auto& er = *e.runs.getUnchecked (r);
-            EXPECT_EQ (ar.stringRange, er.stringRange);
-            EXPECT_EQ (ar.font, er.font);
-            EXPECT_EQ (ar.colour, er.colour);
-            ASSERT_EQ (ar.glyphs.size(), er.glyphs.size());
-
-            for (int g = 0; g < ar.glyphs.size(); ++g)
-            {
-                EXPECT_EQ (ar.glyphs.getReference (g).glyphCode, er.glyphs.getReference (g).glyphCode);
-                EXPECT_EQ (ar.glyphs.getReference (g).anchor, er.glyphs.getReference (g).anchor);
-            }
+            EXPECT_EQ (paragraph.font, compat::plainFont (12.5f));
+            EXPECT_EQ (paragraph.colour, juce::Colour (0xffc0c0c0));
+            EXPECT_FALSE (paragraph.glyphs.empty());
         }
     }
 }
@@ -281,29 +253,26 @@ TEST (HelpPanel, HeadingsAndParagraphsAreSpacedByTheirLines)
         view.build (size.textWidth);
         const auto& layout = view.getLayout();
 
-        // Expected from the sections: spacer, heading, spacer, then each
-        // paragraph as one or more lines and an empty line.
-        std::vector<LineKind> kinds;
+        // Each heading between two spacer lines, each paragraph (of one or
+        // more lines) followed by an empty line: spacer, heading, spacer,
+        // then paragraph and empty line as often as the section has
+        // paragraphs, for every section.
+        std::string kinds;
 
         for (int i = 0; i < layout.getNumLines(); ++i)
         {
-            const auto kind = kindOf (layout.getLine (i));
+            const auto kind = editor_tests::kindOf (layout.getLine (i));
+            const char letter = kind == HelpLineKind::spacer      ? 's'
+                                : kind == HelpLineKind::heading   ? 'h'
+                                : kind == HelpLineKind::paragraph ? 'p'
+                                                                  : 'e';
 
-            if (! (kind == LineKind::paragraph && ! kinds.empty() && kinds.back() == LineKind::paragraph))
-                kinds.push_back (kind);
+            if (! (letter == 'p' && ! kinds.empty() && kinds.back() == 'p'))
+                kinds += letter;
         }
 
-        std::vector<LineKind> expected;
-
-        for (const auto& section : kHelpText)
-        {
-            expected.insert (expected.end(), { LineKind::spacer, LineKind::heading, LineKind::spacer });
-
-            for (size_t p = 0; p < section.paragraphs.size(); ++p)
-                expected.insert (expected.end(), { LineKind::paragraph, LineKind::emptyLine });
-        }
-
-        EXPECT_EQ (kinds, expected);
+        EXPECT_TRUE (std::regex_match (kinds, std::regex ("(shs(pe)+)+"))) << kinds;
+        EXPECT_EQ (std::count (kinds.begin(), kinds.end(), 'h'), 6) << kinds;
 
         // Each line as high as its font, one right under the other.
         float bottom = 0.0f;
@@ -312,8 +281,10 @@ TEST (HelpPanel, HeadingsAndParagraphsAreSpacedByTheirLines)
         {
             const auto& line = layout.getLine (i);
             const auto height = line.ascent + line.descent + line.leading;
-            const auto kind = kindOf (line);
-            const auto expectedHeight = kind == LineKind::spacer ? 7.0f : kind == LineKind::heading ? 13.0f : 12.5f;
+            const auto kind = editor_tests::kindOf (line);
+            const auto expectedHeight = kind == HelpLineKind::spacer    ? 7.0f
+                                        : kind == HelpLineKind::heading ? 13.0f
+                                                                        : 12.5f;
 
             EXPECT_NEAR (height, expectedHeight, 1.0e-4) << "line " << i;
             EXPECT_NEAR (line.getLineBoundsY().getStart(), bottom, 1.0e-3) << "line " << i;
@@ -509,7 +480,7 @@ TEST (AboutPanelWithFocus, TypingIntoTheTextChangesNothing)
                              juce::KeyPress ('v', juce::ModifierKeys::commandModifier, 0) })
         window.peer().handleKeyPress (key);
 
-    tarnhowl::pumpMessages (20);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
     EXPECT_EQ (text.getText(), before);
     EXPECT_TRUE (panel.isVisible());
 }

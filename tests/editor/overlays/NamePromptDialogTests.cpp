@@ -6,6 +6,7 @@
 #include "editor/JuceCompat.h"
 #include "editor/overlays/NamePromptDialog.h"
 #include "helpers/DesktopWindow.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/Mouse.h"
 #include "helpers/Snapshot.h"
 
@@ -218,7 +219,7 @@ TEST (NamePromptDialogWithFocus, SaveAndReturnAnswerWithTheTrimmedName)
             else
                 p.click ("Save");
 
-            tarnhowl::pumpMessages (30);
+            EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
             EXPECT_EQ (p.answers.given, juce::StringArray (answer));
             EXPECT_EQ (p.answers.visibleWhenAnswered, std::vector<bool> { false }) << "hidden before the answer";
@@ -261,7 +262,7 @@ TEST (NamePromptDialogWithFocus, CancelAndEscapeAnswerWithAnEmptyName)
         else
             p.click ("Cancel");
 
-        tarnhowl::pumpMessages (30);
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
         EXPECT_EQ (p.answers.given, juce::StringArray (""));
         EXPECT_FALSE (p.dialog().isVisible());
@@ -327,7 +328,7 @@ TEST (NamePromptDialogWithFocus, QuickSuccessionsOfKeysAndClicksGiveOneAnswer)
             }
         }
 
-        tarnhowl::pumpMessages (50);
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
         EXPECT_EQ (p.answers.given, juce::StringArray (c.answer));
         EXPECT_FALSE (p.dialog().isVisible());

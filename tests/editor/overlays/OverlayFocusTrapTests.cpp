@@ -4,7 +4,6 @@
 // The editor's own overlays are played with real keys in
 // OverlayKeyboardTests.cpp.
 
-#include "MessagePump.h"
 #include "editor/overlays/OverlayFocusTrap.h"
 #include "helpers/DesktopWindow.h"
 

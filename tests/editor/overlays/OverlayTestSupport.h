@@ -6,7 +6,6 @@
 // overlay's children, reading pixels, checking a card's frame and pressing
 // around its edges.
 
-#include "MessagePump.h"
 #include "editor/EditorLayout.h"
 #include "helpers/DesktopWindow.h"
 #include "helpers/Mouse.h"

@@ -4,6 +4,7 @@
 #include "OverlayTestSupport.h"
 #include "editor/overlays/PluginDialog.h"
 #include "helpers/DesktopWindow.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/Mouse.h"
 #include "helpers/Snapshot.h"
 
@@ -203,7 +204,7 @@ TEST (PluginDialog, EachButtonAnswersOnceBeforeTheDialogHides)
         const auto where = mouse::centreOf (editor, findChild<juce::TextButton> (dialog, buttonText));
         mouse::click (editor, where);
         mouse::click (editor, where);
-        tarnhowl::pumpMessages (30);
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
         EXPECT_EQ (answers.given, std::vector<bool> { answer });
         EXPECT_EQ (answers.visibleWhenAnswered, std::vector<bool> { true }) << "the answer comes before hiding";
@@ -264,7 +265,7 @@ TEST (PluginDialogWithFocus, ReturnOnTheFocusedButtonThenAClickGiveOneAnswer)
 
     window.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
     mouse::click (editor, mouse::centreOf (editor, findChild<juce::TextButton> (dialog, "Cancel")));
-    tarnhowl::pumpMessages (50);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
     EXPECT_EQ (answers.given, std::vector<bool> { false });
     EXPECT_FALSE (dialog.isVisible());
@@ -281,7 +282,7 @@ TEST (PluginDialogWithFocus, EscapeDoesNotAnswer)
     dialog.onResult = answers.recorder (dialog);
 
     window.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
-    tarnhowl::pumpMessages (30);
+    EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
     EXPECT_TRUE (dialog.isVisible());
     EXPECT_TRUE (answers.given.empty());

@@ -8,6 +8,7 @@
 #include "editor/overlays/NamePromptDialog.h"
 #include "editor/overlays/PluginDialog.h"
 #include "helpers/DesktopWindow.h"
+#include "helpers/MessageLoop.h"
 #include "helpers/Mouse.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST (ReplacedDialog, AMessageDialogAnswerMayReplaceOrDestroyItsOwnDialog)
 
             const auto where = mouse::centreOf (host.editor, findChild<juce::TextButton> (*slot, buttonText));
             mouse::click (host.editor, where);
-            tarnhowl::pumpMessages (30);
+            EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
             EXPECT_EQ (firstAnswers, 1);
             EXPECT_EQ (secondAnswers, 0);
@@ -178,7 +179,7 @@ TEST (ReplacedDialogWithFocus, ANamePromptAnswerMayReplaceOrDestroyItsOwnPrompt)
                     break;
             }
 
-            tarnhowl::pumpMessages (50);
+            EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
             EXPECT_EQ (firstAnswers, 1);
             EXPECT_EQ (secondAnswers, 0);
@@ -211,7 +212,7 @@ TEST (ReplacedDialogWithFocus, AReplacedPromptIgnoresItsPendingReturn)
 
         host.window.peer().handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
         host.replace (slot, std::make_unique<NamePromptDialog> ("Save as New Preset", "Name:", "Other"), fate);
-        tarnhowl::pumpMessages (50);
+        EXPECT_TRUE (testing_helpers::deliverPostedMessages());
 
         EXPECT_EQ (firstAnswers, 0);
         EXPECT_TRUE (slot->isVisible());
