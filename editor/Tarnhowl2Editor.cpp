@@ -27,6 +27,8 @@ Tarnhowl2Editor::Tarnhowl2Editor (Tarnhowl2Processor& p) : juce::AudioProcessorE
                                                    &oversamplingSelector, &bypassModeToggle, &footswitch, &led })
         addAndMakeVisible (control);
 
+    gearButton.setComponentID (PresetBarLookAndFeel::kGearButtonID);
+
     for (auto* button : { &gearButton, &prevPresetButton, &nextPresetButton, &savePresetButton, &deletePresetButton })
     {
         button->setLookAndFeel (&presetBarLookAndFeel);

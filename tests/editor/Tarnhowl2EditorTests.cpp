@@ -76,6 +76,7 @@ TEST (Tarnhowl2Editor, OpensAtMediumWithEveryChildInPlaceAndNoPicturesWhereThere
         EXPECT_EQ (children[i]->isVisible(), i < 14) << i;
 
     EXPECT_EQ (e.gearButton.getButtonText(), juce::String (juce::CharPointer_UTF8 ("\xe2\x9a\x99")));
+    EXPECT_EQ (e.gearButton.getComponentID(), "gear") << "the look draws its glyph larger";
     EXPECT_EQ (e.prevPresetButton.getButtonText(), "<");
     EXPECT_EQ (e.nextPresetButton.getButtonText(), ">");
     EXPECT_EQ (e.savePresetButton.getButtonText(), "Save");
