@@ -590,13 +590,16 @@ TEST (PresetBrowserPanel, ScrollLimitsAndThumbAtMediumSize)
         int offsetAfter;
         int thumbHeight; // 0: no thumb
         int thumbTopBefore, thumbTopAfter;
+        int maximumScroll;
     };
 
+    // The list shows 328 pixels of rows, 26 each.
     const Case cases[] = {
-        { 12, -1.0f, 0, 0, -1, -1 }, // 312 pixels of rows in a 328-pixel view
-        { 13, -1.0f, 10, 318, 0, 10 }, // 338 in 328: ten pixels to scroll
-        { 40, -1.0f, 50, 103, 0, 16 }, // round (225 * 50 / 712)
-        { 40, -20.0f, 712, 103, 0, 225 }, { 300, -1.0f, 50, 20, 0, 2 }, // 14 pixels would be too small to grip
+        { 12, -1.0f, 0, 0, -1, -1, 0 }, // 312 pixels of rows in a 328-pixel view
+        { 13, -1.0f, 10, 318, 0, 10, 10 }, // 338 in 328: ten pixels to scroll
+        { 40, -1.0f, 50, 103, 0, 16, 712 }, // round (225 * 50 / 712)
+        { 40, -20.0f, 712, 103, 0, 225, 712 },
+        { 300, -1.0f, 50, 20, 0, 2, 7472 }, // 14 pixels would be too small to grip
     };
 
     for (const auto& c : cases)
@@ -626,6 +629,25 @@ TEST (PresetBrowserPanel, ScrollLimitsAndThumbAtMediumSize)
             testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (browser.editor), card);
         EXPECT_EQ (thumbAfter.height, c.thumbHeight);
         EXPECT_EQ (thumbAfter.top, c.thumbTopAfter);
+
+        // Down as far as it goes: the thumb reaches the bottom, and the last
+        // preset is in view to be picked.
+        testing_helpers::mouse::wheel (browser.editor, browser.rightRow (3), -30.0f * 26.0f);
+        EXPECT_EQ (browser.panel().scrollOffset, c.maximumScroll);
+
+        if (c.thumbHeight > 0)
+        {
+            const auto thumbAtEnd =
+                testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (browser.editor), card);
+            EXPECT_EQ (thumbAtEnd.top + thumbAtEnd.height, 328) << "the thumb reaches the bottom";
+        }
+
+        browser.press ({ browser.rightRow (0).x, browser.listTop() + 26 * (c.items - 1) - c.maximumScroll + 13 });
+        EXPECT_EQ (browser.editor.chosen, (std::vector<int> { kNumFactory + c.items - 1 }));
+
+        // And back up past the top.
+        testing_helpers::mouse::wheel (browser.editor, browser.rightRow (3), 30.0f * 26.0f);
+        EXPECT_EQ (browser.panel().scrollOffset, 0);
     }
 }
 
@@ -922,6 +944,11 @@ TEST (PresetBrowserPanel, PressesThatHitNothingDoNothing)
         { "below the last category", { card.getX() + 60, top + 130 } },
         { "the category column's last pixel row", { card.getX() + 129, card.getBottom() - 1 } },
         { "below the last preset", { card.getX() + 250, top + 78 } },
+        { "the divider beside the first preset", { card.getX() + 130, top + 13 } },
+        { "the header's right part", { card.getRight() - 40, card.getY() + 16 } },
+        { "well below the last category", { card.getX() + 60, top + 143 } },
+        { "the category column's bottom, in its middle", { card.getX() + 60, card.getBottom() - 1 } },
+        { "well below the last preset", { card.getX() + 250, top + 91 } },
     };
 
     Browser browser (kMedium);
@@ -967,6 +994,12 @@ TEST (PresetBrowserPanel, TheCloseSquareAndPressesOutsideTheCardCloseWithAnyButt
         { "above the card", { card.getX() + 100, card.getY() - 1 } },
         { "below the card", { card.getX() + 100, card.getBottom() } },
         { "the window's corner", { 449, 779 } },
+        { "the window's top left, by the bar's gear", { 5, 5 } },
+        { "left of the card, beside the list", { card.getX() - 1, card.getY() + 42 } },
+        { "right of the card, beside the list", { card.getRight(), card.getY() + 42 } },
+        { "below the card, off its middle", { 200, card.getBottom() } },
+        { "where the bar's Save lies", { 370, 27 } },
+        { "on the bar's name plate", { 80, 27 } },
     };
 
     Browser browser (kMedium);
