@@ -55,14 +55,14 @@ namespace
 
     void clipStill (benchmark::State& state)
     {
-        const auto voice = static_cast<int> (state.range (0));
+        const auto diodeMode = static_cast<int> (state.range (0));
         const auto samples = state.range (1);
         const auto signal = makeSignal();
 
         ClippingStage stage;
         stage.setDrive (0.5f);
         stage.prepare (kRate);
-        stage.setDiodeMode (voice);
+        stage.setDiodeMode (diodeMode);
 
         for (auto _ : state)
         {
@@ -79,14 +79,14 @@ namespace
 
     void clipRamping (benchmark::State& state)
     {
-        const auto voice = static_cast<int> (state.range (0));
+        const auto diodeMode = static_cast<int> (state.range (0));
         const auto samples = state.range (1);
         const auto signal = makeSignal();
 
         ClippingStage stage;
         stage.setDrive (kRampLow);
         stage.prepare (kRate);
-        stage.setDiodeMode (voice);
+        stage.setDiodeMode (diodeMode);
 
         bool rising = false;
         int stepsLeft = 0;
@@ -162,19 +162,19 @@ namespace
     }
 }
 
-BENCHMARK (clipStill)->ArgNames ({ "voice", "samples" })->ArgsProduct ({ { 0, 1, 2 }, { kTimedSamples } });
-BENCHMARK (clipRamping)->ArgNames ({ "voice", "samples" })->ArgsProduct ({ { 0, 1, 2 }, { kTimedSamples } });
+BENCHMARK (clipStill)->ArgNames ({ "diodeMode", "samples" })->ArgsProduct ({ { 0, 1, 2 }, { kTimedSamples } });
+BENCHMARK (clipRamping)->ArgNames ({ "diodeMode", "samples" })->ArgsProduct ({ { 0, 1, 2 }, { kTimedSamples } });
 BENCHMARK (toneControl)->ArgNames ({ "samples" })->Arg (kTimedSamples);
 BENCHMARK (outputStage)->ArgNames ({ "samples" })->Arg (kTimedSamples);
 
 BENCHMARK (clipStill)
     ->Name ("count/clipStill")
-    ->ArgNames ({ "voice", "samples" })
+    ->ArgNames ({ "diodeMode", "samples" })
     ->ArgsProduct ({ { 0, 1, 2 }, { kCountSamples, 2 * kCountSamples } })
     ->Iterations (1);
 BENCHMARK (clipRamping)
     ->Name ("count/clipRamping")
-    ->ArgNames ({ "voice", "samples" })
+    ->ArgNames ({ "diodeMode", "samples" })
     ->ArgsProduct ({ { 0, 1, 2 }, { kCountSamples, 2 * kCountSamples } })
     ->Iterations (1);
 BENCHMARK (toneControl)

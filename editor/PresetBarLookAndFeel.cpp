@@ -12,7 +12,6 @@ namespace
     constexpr float kButtonCorner = 3.0f;
 
     // The gear glyph is drawn larger and a pixel higher to sit level with the words.
-    const juce::String kGearText { juce::CharPointer_UTF8 ("\xe2\x9a\x99") };
     constexpr float kGearFontHeight = 21.0f;
     constexpr float kButtonFontHeight = 11.0f;
 
@@ -74,7 +73,7 @@ void PresetBarLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button
 void PresetBarLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     const auto text = button.getButtonText();
-    const bool isGear = text == kGearText;
+    const bool isGear = button.getComponentID() == PresetBarLookAndFeel::kGearButtonID;
 
     g.setColour (juce::Colours::white);
     g.setFont (compat::plainFont (isGear ? kGearFontHeight : kButtonFontHeight));

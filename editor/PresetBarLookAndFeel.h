@@ -11,6 +11,9 @@ public:
     PresetBarLookAndFeel() = default;
     ~PresetBarLookAndFeel() override = default;
 
+    // The component ID of the gear button, whose glyph is drawn larger.
+    static constexpr const char* kGearButtonID = "gear";
+
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                bool isMouseOver, bool isDown) override;
     void drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isMouseOver, bool isDown) override;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "EditorLayout.h"
+#include "GearMenu.h"
+#include "ParameterBinding.h"
 #include "PresetBarLookAndFeel.h"
 #include "controls/SpriteFootswitch.h"
 #include "controls/SpriteKnob.h"
@@ -10,27 +12,33 @@
 #include "controls/SpriteToggle.h"
 #include "engine/PluginProcessor.h"
 #include "overlays/AboutPanel.h"
+#include "overlays/DialogHost.h"
 #include "overlays/HelpPanel.h"
 #include "overlays/NamePromptDialog.h"
 #include "overlays/OverlayFocusTrap.h"
 #include "overlays/PluginDialog.h"
 #include "presets/ClickablePresetLabel.h"
 #include "presets/PresetBrowserPanel.h"
+#include "presets/PresetCommands.h"
+#include "presets/PresetDisplay.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 // The plug-in's window: the sprite-drawn pedal under a preset bar. It owns
 // every picture, control and button, builds them in a fixed order, binds them
 // to the processor's parameters and takes them down in the reverse order.
-// The children are public so that the tests can look at them and play them.
+// What the children do is left to the helpers beside them: the parameter
+// binding, the preset display and commands, the dialog host and the gear
+// menu. The children are public so that the tests can look at them and play
+// them.
 class Tarnhowl2Editor : public juce::AudioProcessorEditor,
                         private juce::AudioProcessorValueTreeState::Listener,
-                        private juce::ChangeListener
+                        private juce::ChangeListener,
+                        private PresetCommands::Questions
 {
 public:
     explicit Tarnhowl2Editor (Tarnhowl2Processor& p);
@@ -56,9 +64,9 @@ public:
     // through onResult. Each replaces the open dialog of its kind, whose
     // question then goes unanswered.
     void showPluginDialog (const juce::String& title, const juce::String& message, const juce::String& confirmText,
-                           const juce::String& cancelText, std::function<void (bool)> onResult);
+                           const juce::String& cancelText, std::function<void (bool)> onResult) override;
     void showNamePrompt (const juce::String& title, const juce::String& message, const juce::String& initialText,
-                         std::function<void (const juce::String&)> onResult);
+                         std::function<void (const juce::String&)> onResult) override;
 
     // Fills the browser from the preset list, marks the current preset and
     // shows it over the whole window; while it is shown, this refreshes it.
@@ -121,37 +129,20 @@ private:
     void wireSelectorsAndToggles();
     void wirePresetBar();
     void giveTooltips();
-    void showBypassOnLed();
-    void applyParameterChange (const juce::String& parameterID, float newValue, bool suppressed);
     void resizedBody (int width, int height);
-    void closeOpenGearMenu();
 
-    void stepPreset (int step);
-    void saveCurrentPreset();
-    void deleteCurrentPreset();
-    void pickPreset (bool isFactory, int index);
-    void saveUnder (const juce::String& name);
-    void refreshPresetDisplay();
-    void followPresetState();
-    void markCurrentPresetInBrowser();
-    void loadAsThePlayer (const std::function<void()>& load);
-    // Shows what the preset manager has to tell about the presets file, if
-    // anything: the file could not be read, or a write failed.
-    void showPresetsFileNotice();
-
-    void showDialog (juce::Component& dialog);
-    void retireDialog (std::unique_ptr<juce::Component> dialog);
-    void releaseRetiredDialogs();
-
-    // Dialogs replaced while one of them may still be answering (an answer
-    // that asks the next question): hidden, silenced and out of the window,
-    // they are destroyed once the message being handled has returned.
-    std::vector<std::unique_ptr<juce::Component>> retiredDialogs;
-
-    // Made once, before the listener is registered: parameterChanged copies it
-    // on whatever thread calls it, while the message thread may be taking the
-    // editor down; a weak reference created there and then could race.
-    const juce::Component::SafePointer<Tarnhowl2Editor> weakThis { this };
+    // The helpers, each working on the members above that it serves.
+    PresetDisplay presetDisplay { processorRef.presetManager, presetLabel, deletePresetButton, presetBrowser,
+                                  presetDirty };
+    ParameterBinding parameterBinding { processorRef.apvts,
+                                        processorRef.presetManager,
+                                        { diodeModeSelector, oversamplingSelector, bypassModeToggle, footswitch, led },
+                                        presetDisplay,
+                                        suppressDirtyTracking };
+    PresetCommands presetCommands { processorRef.presetManager, processorRef, presetDisplay, *this,
+                                    suppressDirtyTracking };
+    DialogHost dialogHost { *this, pluginDialog, namePromptDialog, presetBarLookAndFeel, overlayFocusTrap };
+    GearMenu gearMenu { *this, gearButton, presetBarLookAndFeel, windowSizeIndex };
 
     // Each overlay covers the whole window, so the bar and the pedal cannot
     // be used until it closes: this keeps the keys from them as the cover

@@ -19,7 +19,7 @@ namespace ParamIDs
 }
 
 // The entry indices of the choice parameters.
-namespace DiodeVoice
+namespace DiodeMode
 {
     enum Index : int
     {
@@ -27,6 +27,10 @@ namespace DiodeVoice
         modern = 1,
         open = 2
     };
+
+    // The entries' names, by index: the parameter's choices as hosts show
+    // them, and the factory presets' categories.
+    inline constexpr std::array<const char*, 3> kNames { "Vintage", "Modern", "Open" };
 }
 
 namespace OversamplingFactor

@@ -10,6 +10,16 @@ namespace
     {
         return { 0.0f, 1.0f, 0.001f };
     }
+
+    juce::StringArray diodeModeChoices()
+    {
+        juce::StringArray choices;
+
+        for (const auto* name : DiodeMode::kNames)
+            choices.add (name);
+
+        return choices;
+    }
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
@@ -30,6 +40,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         std::make_unique<juce::AudioParameterChoice> (Id { ParamIDs::oversampling, kParameterVersion }, "Oversampling",
                                                       juce::StringArray { "2x", "4x", "8x" }, 0),
         std::make_unique<juce::AudioParameterChoice> (Id { ParamIDs::diodeMode, kParameterVersion }, "Diode Mode",
-                                                      juce::StringArray { "Vintage", "Modern", "Open" }, 0));
+                                                      diodeModeChoices(), 0));
     return layout;
 }

@@ -11,25 +11,27 @@
 
 namespace
 {
+    // A factory preset's category is the name of its diode mode.
     struct FactoryPresetRow
     {
         const char* name;
-        const char* category;
         float drive, tone, level;
         int diodeMode, oversampling, bypassMode;
+
+        const char* category() const { return DiodeMode::kNames[static_cast<size_t> (diodeMode)]; }
     };
 
     // clang-format off
     constexpr FactoryPresetRow kFactoryPresets[] = {
-        { "Clean Boost", "Vintage", 0.10f, 0.55f, 0.70f, DiodeVoice::vintage, OversamplingFactor::x2, BypassMode::soft },
-        { "Mild Drive",  "Vintage", 0.40f, 0.55f, 0.55f, DiodeVoice::vintage, OversamplingFactor::x2, BypassMode::soft },
-        { "Full Brakka", "Vintage", 0.85f, 0.65f, 0.50f, DiodeVoice::vintage, OversamplingFactor::x4, BypassMode::soft },
-        { "Clean Boost", "Modern",  0.12f, 0.60f, 0.65f, DiodeVoice::modern,  OversamplingFactor::x2, BypassMode::soft },
-        { "Mild Drive",  "Modern",  0.45f, 0.60f, 0.50f, DiodeVoice::modern,  OversamplingFactor::x2, BypassMode::soft },
-        { "Full Brakka", "Modern",  0.90f, 0.70f, 0.45f, DiodeVoice::modern,  OversamplingFactor::x4, BypassMode::soft },
-        { "Clean Boost", "Open",    0.15f, 0.50f, 0.65f, DiodeVoice::open,    OversamplingFactor::x2, BypassMode::soft },
-        { "Mild Drive",  "Open",    0.50f, 0.55f, 0.55f, DiodeVoice::open,    OversamplingFactor::x2, BypassMode::soft },
-        { "Full Brakka", "Open",    0.95f, 0.60f, 0.50f, DiodeVoice::open,    OversamplingFactor::x4, BypassMode::soft },
+        { "Clean Boost", 0.10f, 0.55f, 0.70f, DiodeMode::vintage, OversamplingFactor::x2, BypassMode::soft },
+        { "Mild Drive",  0.40f, 0.55f, 0.55f, DiodeMode::vintage, OversamplingFactor::x2, BypassMode::soft },
+        { "Full Brakka", 0.85f, 0.65f, 0.50f, DiodeMode::vintage, OversamplingFactor::x4, BypassMode::soft },
+        { "Clean Boost", 0.12f, 0.60f, 0.65f, DiodeMode::modern,  OversamplingFactor::x2, BypassMode::soft },
+        { "Mild Drive",  0.45f, 0.60f, 0.50f, DiodeMode::modern,  OversamplingFactor::x2, BypassMode::soft },
+        { "Full Brakka", 0.90f, 0.70f, 0.45f, DiodeMode::modern,  OversamplingFactor::x4, BypassMode::soft },
+        { "Clean Boost", 0.15f, 0.50f, 0.65f, DiodeMode::open,    OversamplingFactor::x2, BypassMode::soft },
+        { "Mild Drive",  0.50f, 0.55f, 0.55f, DiodeMode::open,    OversamplingFactor::x2, BypassMode::soft },
+        { "Full Brakka", 0.95f, 0.60f, 0.50f, DiodeMode::open,    OversamplingFactor::x4, BypassMode::soft },
     };
     // clang-format on
 
@@ -40,7 +42,7 @@ namespace
     constexpr int kNumFactoryPresets = static_cast<int> (std::size (kFactoryPresets));
 
     const juce::String kDefaultPresetName { "Mild Drive" };
-    const juce::String kDefaultPresetCategory { "Vintage" };
+    const juce::String kDefaultPresetCategory { DiodeMode::kNames[DiodeMode::vintage] };
 
     // A value counts as the stored one within this; the parameters' steps
     // are 0.001 apart, so only rounding is forgiven.
@@ -52,7 +54,7 @@ namespace
 
         PresetRecord preset;
         preset.name = row.name;
-        preset.category = row.category;
+        preset.category = row.category();
         preset.isFactory = true;
         preset.values = { { ParamIDs::drive, row.drive },
                           { ParamIDs::tone, row.tone },
@@ -210,7 +212,7 @@ juce::String PresetManager::getFactoryProgramName (int index)
         return {};
 
     const auto& row = kFactoryPresets[static_cast<size_t> (index)];
-    return juce::String (row.category) + " " + row.name;
+    return juce::String (row.category()) + " " + row.name;
 }
 
 bool PresetManager::isPresetDirty() const

@@ -18,7 +18,7 @@ namespace
     struct ClipReferenceCase
     {
         const char* file;
-        int voice;
+        int diodeMode;
         float drive;
         float rampTo; // < 0: no ramp
     };
@@ -52,7 +52,7 @@ namespace
         ClippingStage stage;
         stage.setDrive (c.drive);
         stage.prepare (kReferenceRate);
-        stage.setDiodeMode (c.voice);
+        stage.setDiodeMode (c.diodeMode);
 
         if (c.rampTo >= 0.0f)
             stage.setDrive (c.rampTo);
@@ -115,12 +115,12 @@ namespace
         return out;
     }
 
-    std::unique_ptr<ClippingStage> makePreparedStage (float drive, double rate, int voice)
+    std::unique_ptr<ClippingStage> makePreparedStage (float drive, double rate, int diodeMode)
     {
         auto stage = std::make_unique<ClippingStage>();
         stage->setDrive (drive);
         stage->prepare (rate);
-        stage->setDiodeMode (voice);
+        stage->setDiodeMode (diodeMode);
         return stage;
     }
 
@@ -318,13 +318,13 @@ namespace
     struct SilenceCase
     {
         double rate;
-        int voice;
+        int diodeMode;
         float drive;
     };
 
     void PrintTo (const SilenceCase& c, std::ostream* os)
     {
-        *os << c.rate << " Hz, voice " << c.voice << ", drive " << c.drive;
+        *os << c.rate << " Hz, diode mode " << c.diodeMode << ", drive " << c.drive;
     }
 
     const SilenceCase kSilenceCases[] = {
@@ -341,7 +341,7 @@ namespace
     TEST_P (ClippingStageSilence, GivesExactZeroAfterPrepare)
     {
         const auto& c = GetParam();
-        auto stage = makePreparedStage (c.drive, c.rate, c.voice);
+        auto stage = makePreparedStage (c.drive, c.rate, c.diodeMode);
         const std::vector<float> silence (4096, 0.0f);
 
         for (float y : render (*stage, silence))
@@ -358,29 +358,29 @@ namespace
     INSTANTIATE_TEST_SUITE_P (Cases, ClippingStageSilence, ::testing::ValuesIn (kSilenceCases));
 
     //==============================================================================
-    // Diode voices: a value outside 0..2 keeps the voice the stage has, and a
+    // Diode modes: a value outside 0..2 keeps the mode the stage has, and a
     // new stage starts with "Vintage".
-    struct VoiceCase
+    struct DiodeModeCase
     {
         int first; // -1: none applied
         int second;
-        int expectedVoice;
+        int expectedDiodeMode;
     };
 
-    void PrintTo (const VoiceCase& c, std::ostream* os)
+    void PrintTo (const DiodeModeCase& c, std::ostream* os)
     {
         *os << "modes " << c.first << " then " << c.second;
     }
 
-    const VoiceCase kVoiceCases[] = {
+    const DiodeModeCase kDiodeModeCases[] = {
         { -1, -1, 0 }, { -1, 3, 0 }, { 1, 3, 1 }, { 2, -1, 2 }, { 1, 42, 1 }, { 1, 2, 2 },
     };
 
-    class ClippingStageVoice : public ::testing::TestWithParam<VoiceCase>
+    class ClippingStageDiodeMode : public ::testing::TestWithParam<DiodeModeCase>
     {
     };
 
-    TEST_P (ClippingStageVoice, KeepsTheVoiceForInvalidModes)
+    TEST_P (ClippingStageDiodeMode, KeepsTheDiodeModeForInvalidValues)
     {
         const auto& c = GetParam();
         const auto signal = makeSignal (kReferenceRate, 2048);
@@ -392,13 +392,13 @@ namespace
             stage.setDiodeMode (c.first);
         stage.setDiodeMode (c.second);
 
-        auto expected = makePreparedStage (0.6f, kReferenceRate, c.expectedVoice);
+        auto expected = makePreparedStage (0.6f, kReferenceRate, c.expectedDiodeMode);
         EXPECT_EQ (render (stage, signal), render (*expected, signal));
     }
 
-    INSTANTIATE_TEST_SUITE_P (Cases, ClippingStageVoice, ::testing::ValuesIn (kVoiceCases));
+    INSTANTIATE_TEST_SUITE_P (Cases, ClippingStageDiodeMode, ::testing::ValuesIn (kDiodeModeCases));
 
-    TEST (ClippingStage, VoicesSoundDifferent)
+    TEST (ClippingStage, DiodeModesSoundDifferent)
     {
         const auto signal = makeSignal (kReferenceRate, 2048);
         const auto vintage = render (*makePreparedStage (0.6f, kReferenceRate, 0), signal);

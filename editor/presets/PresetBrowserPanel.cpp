@@ -2,6 +2,7 @@
 
 #include "editor/JuceCompat.h"
 #include "editor/Palette.h"
+#include "engine/ParameterIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +10,10 @@
 
 namespace
 {
-    // The card is at most 380 x 360 and keeps 10 pixels clear of a smaller
-    // panel's edges.
-    constexpr int kCardMaxWidth = 400;
-    constexpr int kCardMaxHeight = 380;
+    // The card keeps 10 pixels clear of the panel's edges within an area of
+    // at most 400 x 380 in the panel's middle: it is at most 380 x 360.
+    constexpr int kCardAreaMaxWidth = 400;
+    constexpr int kCardAreaMaxHeight = 380;
     constexpr int kCardMargin = 20;
 
     constexpr int kHeaderHeight = 32;
@@ -65,8 +66,8 @@ namespace
     struct Card
     {
         Card (int width, int height)
-            : w (std::min (width, kCardMaxWidth) - kCardMargin),
-              h (std::min (height, kCardMaxHeight) - kCardMargin),
+            : w (std::min (width, kCardAreaMaxWidth) - kCardMargin),
+              h (std::min (height, kCardAreaMaxHeight) - kCardMargin),
               x ((width - w) / 2),
               y ((height - h) / 2)
         {
@@ -160,25 +161,76 @@ namespace
         return item < itemCount ? item : -1;
     }
 
-    const char* voiceOfRow (int rowId)
+    // The rows under FACTORY list the factory presets of one diode mode
+    // each, in the order of the modes.
+    static_assert (PresetBrowserPanel::modernRowId == PresetBrowserPanel::vintageRowId + DiodeMode::modern
+                   && PresetBrowserPanel::openRowId == PresetBrowserPanel::vintageRowId + DiodeMode::open
+                   && DiodeMode::kNames.size() == 3);
+
+    // The category that a row lists, or null for FACTORY, USER and any other.
+    const char* diodeModeOfRow (int rowId)
     {
-        switch (rowId)
-        {
-            case PresetBrowserPanel::vintageRowId:
-                return "Vintage";
-            case PresetBrowserPanel::modernRowId:
-                return "Modern";
-            case PresetBrowserPanel::openRowId:
-                return "Open";
-            default:
-                return nullptr;
-        }
+        const int mode = rowId - PresetBrowserPanel::vintageRowId;
+
+        if (mode < 0 || mode >= static_cast<int> (DiodeMode::kNames.size()))
+            return nullptr;
+
+        return DiodeMode::kNames[static_cast<size_t> (mode)];
+    }
+
+    // The row that lists a factory category; FACTORY for any other category.
+    int rowOfCategory (const juce::String& category)
+    {
+        for (size_t mode = 0; mode < DiodeMode::kNames.size(); ++mode)
+            if (category == DiodeMode::kNames[mode])
+                return PresetBrowserPanel::vintageRowId + static_cast<int> (mode);
+
+        return PresetBrowserPanel::factoryRowId;
     }
 }
 
 PresetBrowserPanel::PresetBrowserPanel() = default;
 
 PresetBrowserPanel::~PresetBrowserPanel() = default;
+
+void PresetBrowserPanel::fill (const std::vector<PresetManager::Preset>& presets, int numFactoryPresets,
+                               int currentPreset)
+{
+    const auto factoryEnd = presets.begin() + std::clamp (numFactoryPresets, 0, static_cast<int> (presets.size()));
+    factoryPresets.assign (presets.begin(), factoryEnd);
+    userPresets.assign (factoryEnd, presets.end());
+    currentIsFactory = currentPreset < numFactoryPresets;
+    currentIndex = currentIsFactory ? currentPreset : currentPreset - numFactoryPresets;
+
+    // Opened on the current preset's category; the fold stays as the player left it.
+    if (! currentIsFactory)
+        selectedLeft = userRowId;
+    else if (currentPreset >= 0 && static_cast<size_t> (currentPreset) < factoryPresets.size())
+        selectedLeft = rowOfCategory (factoryPresets[static_cast<size_t> (currentPreset)].category);
+
+    rebuildLeftRows();
+    rebuildRightItems();
+    repaint();
+}
+
+void PresetBrowserPanel::markCurrent (int presetIndex)
+{
+    const int numFactory = static_cast<int> (factoryPresets.size());
+    const bool isFactory = presetIndex < numFactory;
+    const int index = isFactory ? presetIndex : presetIndex - numFactory;
+
+    if (isFactory == currentIsFactory && index == currentIndex)
+        return;
+
+    currentIsFactory = isFactory;
+    currentIndex = index;
+    repaint();
+}
+
+int PresetBrowserPanel::presetIndexOf (const RightItem& item) const
+{
+    return item.isFactory ? item.index : static_cast<int> (factoryPresets.size()) + item.index;
+}
 
 void PresetBrowserPanel::mouseMove (const juce::MouseEvent& event)
 {
@@ -259,7 +311,7 @@ void PresetBrowserPanel::mouseDown (const juce::MouseEvent& event)
         repaint();
 
         if (onPresetChosen)
-            onPresetChosen (chosen.isFactory, chosen.index);
+            onPresetChosen (presetIndexOf (chosen));
     }
 
     // Anywhere else on the card (the header, the divider, below the last
@@ -492,11 +544,8 @@ void PresetBrowserPanel::rebuildLeftRows()
     leftRows.push_back ({ factoryRowId, "FACTORY", false });
 
     if (factoryExpanded)
-    {
-        leftRows.push_back ({ vintageRowId, "Vintage", true });
-        leftRows.push_back ({ modernRowId, "Modern", true });
-        leftRows.push_back ({ openRowId, "Open", true });
-    }
+        for (int rowId = vintageRowId; rowId <= openRowId; ++rowId)
+            leftRows.push_back ({ rowId, diodeModeOfRow (rowId), true });
 
     leftRows.push_back ({ userRowId, "USER", false });
 }
@@ -516,10 +565,10 @@ void PresetBrowserPanel::rebuildRightItems()
         return;
     }
 
-    if (const auto* voice = voiceOfRow (selectedLeft))
+    if (const auto* category = diodeModeOfRow (selectedLeft))
     {
         for (size_t i = 0; i < factoryPresets.size(); ++i)
-            if (factoryPresets[i].category == voice)
+            if (factoryPresets[i].category == category)
                 rightItems.push_back ({ true, static_cast<int> (i), factoryPresets[i].name });
 
         return;

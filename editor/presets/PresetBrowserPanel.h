@@ -10,11 +10,12 @@
 
 // The preset browser: an overlay that dims the whole editor and shows a card
 // with the preset categories on the left and the presets of the selected
-// category on the right. It works on copies of the presets that the editor
-// gives it and reports what the player does through onClose and
-// onPresetChosen; it never touches the preset manager. Every position is
-// worked out from the current size at each event, so the editor only has to
-// keep the panel at its own size.
+// category on the right. It works on copies of the preset list that the
+// editor gives it (factory presets first, then user presets) and reports what
+// the player does through onClose and onPresetChosen, which names a preset by
+// its index in that list; it never touches the preset manager. Every position
+// is worked out from the current size at each event, so the editor only has
+// to keep the panel at its own size.
 class PresetBrowserPanel : public juce::Component
 {
 public:
@@ -55,6 +56,15 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
+    // Takes copies of the preset list, of which the first numFactoryPresets
+    // are the factory presets, marks the current one and selects its
+    // category, and rebuilds both columns (scrolled to the top). Repaints.
+    void fill (const std::vector<PresetManager::Preset>& presets, int numFactoryPresets, int currentPreset);
+
+    // Marks the preset at that index of the list as the current one;
+    // repaints only when the mark moves.
+    void markCurrent (int presetIndex);
+
     // Rebuild the category rows from factoryExpanded.
     void rebuildLeftRows();
 
@@ -63,7 +73,8 @@ public:
     void rebuildRightItems();
 
     std::function<void()> onClose;
-    std::function<void (bool isFactory, int index)> onPresetChosen;
+    // The preset pressed, by its index in the list: factoryPresets, then userPresets.
+    std::function<void (int presetIndex)> onPresetChosen;
 
     std::vector<PresetManager::Preset> factoryPresets;
     std::vector<PresetManager::Preset> userPresets;
@@ -78,6 +89,8 @@ public:
     int scrollOffset = 0;
 
 private:
+    int presetIndexOf (const RightItem& item) const;
+
     // Scrolls to the offset, kept within 0 to maximum; returns whether the
     // list moved. Repaints nothing.
     bool scrollTo (int newOffset, int maximum);

@@ -7,19 +7,20 @@
 
 namespace
 {
-    struct DiodeVoice
+    // The clipping diodes of one diode mode.
+    struct ClippingDiodes
     {
         float saturationCurrent; // A
         float idealityFactor;
     };
 
-    // Indexed by the "diodeMode" parameter: "Vintage", "Modern", "Open".
-    constexpr DiodeVoice kDiodeVoices[] = {
+    // Indexed by the "diodeMode" parameter's entry (DiodeMode).
+    constexpr ClippingDiodes kDiodeModes[] = {
         { 4.35e-9f, 1.9f },
         { 2.5e-9f, 1.0f },
         { 3.0e-12f, 3.35f },
     };
-    constexpr int kNumDiodeVoices = static_cast<int> (std::size (kDiodeVoices));
+    constexpr int kNumDiodeModes = static_cast<int> (std::size (kDiodeModes));
     constexpr float kThermalVoltage = 0.02585f;
 
     constexpr float kFeedbackMinOhms = 51000.0f;
@@ -56,7 +57,7 @@ ClippingStage::ClippingStage()
     : Rf (kFeedbackMinOhms),
       Cf (kFeedbackFarads),
       Iscs (kSourceOhms),
-      diodes (P2, kDiodeVoices[0].saturationCurrent, kThermalVoltage, kDiodeVoices[0].idealityFactor)
+      diodes (P2, kDiodeModes[0].saturationCurrent, kThermalVoltage, kDiodeModes[0].idealityFactor)
 {
 }
 
@@ -96,11 +97,11 @@ void ClippingStage::prepare (double newSampleRate)
 
 void ClippingStage::setDiodeMode (int mode)
 {
-    if (mode < 0 || mode >= kNumDiodeVoices)
+    if (mode < 0 || mode >= kNumDiodeModes)
         return;
 
-    const auto& voice = kDiodeVoices[mode];
-    diodes.setDiodeParameters (voice.saturationCurrent, kThermalVoltage, voice.idealityFactor);
+    const auto& chosen = kDiodeModes[mode];
+    diodes.setDiodeParameters (chosen.saturationCurrent, kThermalVoltage, chosen.idealityFactor);
 }
 
 void ClippingStage::setDrive (float drive)

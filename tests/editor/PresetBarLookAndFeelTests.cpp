@@ -132,13 +132,15 @@ TEST (PresetBarLookAndFeel, ADisabledButtonLooksEnabledWithWhiteText)
         button->setLookAndFeel (nullptr);
 }
 
-TEST (PresetBarLookAndFeel, OnlyTheGearGetsItsLargeRaisedGlyph)
+TEST (PresetBarLookAndFeel, OnlyTheGearButtonGetsItsLargeRaisedGlyph)
 {
     PresetBarLookAndFeel lookAndFeel;
 
-    const auto textOf = [&lookAndFeel] (const juce::String& text)
+    // The gear button is known by its component ID, not by its text.
+    const auto textOf = [&lookAndFeel] (const juce::String& text, const juce::String& componentID)
     {
         juce::TextButton button (text);
+        button.setComponentID (componentID);
         button.setSize (40, 28);
         return draw (40, 28, [&] (juce::Graphics& g) { lookAndFeel.drawButtonText (g, button, true, true); });
     };
@@ -154,10 +156,13 @@ TEST (PresetBarLookAndFeel, OnlyTheGearGetsItsLargeRaisedGlyph)
                      });
     };
 
-    EXPECT_TRUE (sameImages (textOf (kGear), plainText (kGear, 21.0f, -1)));
-    EXPECT_TRUE (sameImages (textOf (kGear + " "), plainText (kGear + " ", 11.0f, 0)));
-    EXPECT_TRUE (sameImages (textOf ("<"), plainText ("<", 11.0f, 0)));
-    EXPECT_GT (inkRows (textOf (kGear)).getLength(), inkRows (textOf (kGear + " ")).getLength() + 5);
+    const juce::String gearID { PresetBarLookAndFeel::kGearButtonID };
+    EXPECT_EQ (gearID, "gear");
+    EXPECT_TRUE (sameImages (textOf (kGear, gearID), plainText (kGear, 21.0f, -1)));
+    EXPECT_TRUE (sameImages (textOf (kGear, {}), plainText (kGear, 11.0f, 0)));
+    EXPECT_TRUE (sameImages (textOf (kGear, "gear button"), plainText (kGear, 11.0f, 0)));
+    EXPECT_TRUE (sameImages (textOf ("<", {}), plainText ("<", 11.0f, 0)));
+    EXPECT_GT (inkRows (textOf (kGear, gearID)).getLength(), inkRows (textOf (kGear, {})).getLength() + 5);
 }
 
 TEST (PresetBarLookAndFeel, MenuRowsShowSeparatorsHighlightsTicksAndShortcuts)

@@ -76,6 +76,7 @@ TEST (Tarnhowl2Editor, OpensAtMediumWithEveryChildInPlaceAndNoPicturesWhereThere
         EXPECT_EQ (children[i]->isVisible(), i < 14) << i;
 
     EXPECT_EQ (e.gearButton.getButtonText(), juce::String (juce::CharPointer_UTF8 ("\xe2\x9a\x99")));
+    EXPECT_EQ (e.gearButton.getComponentID(), "gear") << "the look draws its glyph larger";
     EXPECT_EQ (e.prevPresetButton.getButtonText(), "<");
     EXPECT_EQ (e.nextPresetButton.getButtonText(), ">");
     EXPECT_EQ (e.savePresetButton.getButtonText(), "Save");
@@ -221,7 +222,7 @@ TEST (Tarnhowl2Editor, ShowsTheParameterValuesFromTheStart)
         auto& processor = harness.processor;
         setRaw (processor, ParamIDs::drive, 0.8f);
         setRaw (processor, ParamIDs::level, 0.25f);
-        setRaw (processor, ParamIDs::diodeMode, DiodeVoice::open);
+        setRaw (processor, ParamIDs::diodeMode, DiodeMode::open);
         setRaw (processor, ParamIDs::oversampling, OversamplingFactor::x4);
         setRaw (processor, ParamIDs::bypassMode, BypassMode::hard);
         setRaw (processor, ParamIDs::bypass, bypassed ? 1.0f : 0.0f);
@@ -476,7 +477,7 @@ TEST (Tarnhowl2Editor, AnEditorClosedWithUpdatesStillQueuedTouchesNothing)
     // "Open"), then the view closes, and the voice changes while it is closed.
     std::thread (automate, 300).join();
     harness.closeEditor();
-    setRaw (harness.processor, ParamIDs::diodeMode, DiodeVoice::vintage);
+    setRaw (harness.processor, ParamIDs::diodeMode, DiodeMode::vintage);
 
     // A new editor, likely where the old one was: the old updates must not
     // reach it (they would move its selector to a value of the past).

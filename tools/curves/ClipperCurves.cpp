@@ -15,7 +15,7 @@ namespace curves
     std::vector<PeakPoint> measurePeakTransfer (int diodeMode, float drive, const std::vector<double>& inputPeaks,
                                                 const ClipperMeasurement& m)
     {
-        // The processor's order: the drive first (it jumps there), then the rate, then the voice.
+        // The processor's order: the drive first (it jumps there), then the rate, then the diode mode.
         ClippingStage stage;
         stage.setDrive (drive);
         stage.prepare (m.sampleRate);

@@ -7,9 +7,9 @@
 // writes curves-voices.png and curves-tone.png into the folder. No display
 // is needed: the charts are drawn into images with JUCE's software renderer.
 
+#include "DiodeModesFigure.h"
 #include "FigureRenderer.h"
 #include "ToneFigure.h"
-#include "VoicesFigure.h"
 
 #include <juce_events/juce_events.h>
 
@@ -55,7 +55,7 @@ int main (int argc, char** argv)
     }
 
     const curves::FigureRenderer renderer (kWidthPoints, kHeightPoints, kPixelsPerPoint);
-    const bool ok = write (renderer, curves::makeVoicesFigure(), folder.getChildFile ("curves-voices.png"))
+    const bool ok = write (renderer, curves::makeDiodeModesFigure(), folder.getChildFile ("curves-voices.png"))
                     && write (renderer, curves::makeToneFigure(), folder.getChildFile ("curves-tone.png"));
     return ok ? 0 : 1;
 }

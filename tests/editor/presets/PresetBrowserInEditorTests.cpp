@@ -2,7 +2,9 @@
 // name plate on the current preset's category, folding FACTORY, scrolling
 // the user presets at the Medium size, presses that hit nothing, closing,
 // and picking a preset with and without unsaved changes. After each, the
-// presets file on disk and the parameter values are checked.
+// presets file on disk and the parameter values are checked. The panel's
+// geometry and input tables are its own (PresetBrowserPanelTests); here each
+// path through the editor is played once.
 
 #include "PaintProbes.h"
 #include "engine/ParameterIDs.h"
@@ -80,11 +82,11 @@ TEST_F (PresetBrowserInEditor, TheNamePlateOpensItOverTheWholeWindowOnTheCurrent
         juce::StringArray rows;
     };
 
-    const juce::StringArray voicePresets { "Clean Boost", "Mild Drive", "Full Brakka" };
+    const juce::StringArray presetsOfOneMode { "Clean Boost", "Mild Drive", "Full Brakka" };
     const Case cases[] = {
-        { 1, Button::left, PresetBrowserPanel::vintageRowId, true, 1, voicePresets },
-        { 5, Button::right, PresetBrowserPanel::modernRowId, true, 5, voicePresets },
-        { 6, Button::middle, PresetBrowserPanel::openRowId, true, 6, voicePresets },
+        { 1, Button::left, PresetBrowserPanel::vintageRowId, true, 1, presetsOfOneMode },
+        { 5, Button::right, PresetBrowserPanel::modernRowId, true, 5, presetsOfOneMode },
+        { 6, Button::middle, PresetBrowserPanel::openRowId, true, 6, presetsOfOneMode },
         { 10, Button::left, PresetBrowserPanel::userRowId, false, 1, { "Lead", "Rhythm", "Clean" } },
     };
 
@@ -129,8 +131,8 @@ TEST_F (PresetBrowserInEditor, FactoryFoldsAndUnfoldsAndStaysSoForTheNextOpening
     auto& browser = openBrowser (player);
     const auto values = player.presetValues();
 
-    // Folding with a voice selected selects FACTORY, which lists every
-    // factory preset under its voice.
+    // Folding with a diode mode selected selects FACTORY, which lists every
+    // factory preset under its category.
     player.clickAt (leftRow (0));
     EXPECT_FALSE (browser.factoryExpanded);
     EXPECT_EQ (leftIds (browser), (std::vector<int> { 1, 5 }));
@@ -153,8 +155,8 @@ TEST_F (PresetBrowserInEditor, FactoryFoldsAndUnfoldsAndStaysSoForTheNextOpening
     EXPECT_EQ (browser.selectedLeft, PresetBrowserPanel::userRowId);
     EXPECT_EQ (player.browserRows(), juce::StringArray ("Lead", "Rhythm", "Clean"));
 
-    // Closed and opened again: still folded, and the current preset's voice
-    // is selected although its row is hidden.
+    // Closed and opened again: still folded, and the current preset's
+    // category is selected although its row is hidden.
     player.clickAt ({ 5, 5 });
     EXPECT_FALSE (browser.isVisible());
     openBrowser (player);
@@ -168,57 +170,29 @@ TEST_F (PresetBrowserInEditor, FactoryFoldsAndUnfoldsAndStaysSoForTheNextOpening
     EXPECT_EQ (readUserPresetsFile(), kThreeUserPresets);
 }
 
-TEST_F (PresetBrowserInEditor, TheUserPresetsScrollWithinTheirLimitsAtTheMediumSize)
+// The scroll's limits and the thumb, at each length of list, are the panel's
+// own (PresetBrowserPanelTests); here, the editor's path from a scrolled
+// list to the preset loaded.
+TEST_F (PresetBrowserInEditor, TheLastOfManyUserPresetsIsScrolledToAndPicked)
 {
-    struct Case
-    {
-        int presets;
-        int maximumScroll;
-        int thumbHeight; // 0: no thumb
-    };
+    constexpr int count = 40;
+    constexpr int maximumScroll = 26 * count - 328;
+    auto& player = open (userPresets (count));
+    auto& browser = openBrowser (player);
+    player.clickAt (leftRow (4));
+    ASSERT_EQ (player.browserRows().size(), count);
 
-    // The list shows 328 pixels of rows, 26 each.
-    const Case cases[] = { { 12, 0, 0 }, { 13, 10, 318 }, { 40, 712, 103 } };
+    player.wheelAt (rightRow (5), -30.0f);
+    ASSERT_EQ (browser.scrollOffset, maximumScroll);
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.presets);
-        auto& player = open (userPresets (c.presets));
-        auto& browser = openBrowser (player);
-        player.clickAt (leftRow (4));
-        ASSERT_EQ (player.browserRows().size(), c.presets);
+    player.clickAt ({ rightRow (0).x, kListTop + 26 * (count - 1) - maximumScroll + 13 });
+    EXPECT_FALSE (browser.isVisible());
+    EXPECT_EQ (player.presets().currentPreset, 9 + count - 1);
+    EXPECT_EQ (player.editor().presetLabel.getText(), "User " + juce::String (count));
 
-        const auto thumbAtTop =
-            testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (player.editor()), kCard);
-        EXPECT_EQ (thumbAtTop.height, c.thumbHeight);
-        EXPECT_EQ (thumbAtTop.top, c.thumbHeight > 0 ? 0 : -1);
-
-        // Down as far as it goes, then up past the top.
-        player.wheelAt (rightRow (5), -30.0f);
-        EXPECT_EQ (browser.scrollOffset, c.maximumScroll);
-
-        const auto thumbAtEnd =
-            testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (player.editor()), kCard);
-        EXPECT_EQ (thumbAtEnd.height, c.thumbHeight);
-
-        if (c.thumbHeight > 0)
-        {
-            EXPECT_EQ (thumbAtEnd.top + thumbAtEnd.height, 328) << "the thumb reaches the bottom";
-        }
-
-        // The last preset can be reached and picked.
-        player.clickAt ({ rightRow (0).x, kListTop + 26 * (c.presets - 1) - c.maximumScroll + 13 });
-        EXPECT_FALSE (browser.isVisible());
-        EXPECT_EQ (player.presets().currentPreset, 9 + c.presets - 1);
-        EXPECT_EQ (player.editor().presetLabel.getText(), "User " + juce::String (c.presets));
-
-        openBrowser (player);
-        player.wheelAt (rightRow (5), 30.0f);
-        EXPECT_EQ (browser.scrollOffset, 0);
-
-        players.clear();
-        testing_helpers::removeUserPresets();
-    }
+    // Opened again, on the top of the list.
+    openBrowser (player);
+    EXPECT_EQ (browser.scrollOffset, 0);
 }
 
 TEST_F (PresetBrowserInEditor, TenThousandUserPresetsAreReachedByTheWheelAndTheThumbWithoutAPickOnTheWay)
@@ -252,37 +226,22 @@ TEST_F (PresetBrowserInEditor, TenThousandUserPresetsAreReachedByTheWheelAndTheT
     EXPECT_EQ (player.editor().presetLabel.getText(), "User " + juce::String (count));
 }
 
-TEST_F (PresetBrowserInEditor, PressesThatHitNoRowChangeNothing)
+// Every place on the card that hits nothing is in the panel's own table;
+// here, that such a press reaches nothing in the editor either.
+TEST_F (PresetBrowserInEditor, APressThatHitsNoRowChangesNothing)
 {
-    const Point deadZones[] = {
-        { kCard.getX() + 130, leftRow (1).y }, // the divider
-        { kCard.getX() + 130, rightRow (0).y },
-        { kCard.getX() + 40, kCard.getY() + 16 }, // the header, away from the close square
-        { kCard.getRight() - 40, kCard.getY() + 16 },
-        { rightRow (0).x, rightRow (3).y }, // below Vintage's three presets
-        { leftRow (0).x, leftRow (5).y }, // below the five category rows
-        { leftRow (0).x, kCard.getBottom() - 1 },
-    };
-
     auto& player = open (kThreeUserPresets);
     auto& browser = openBrowser (player);
     const auto values = player.presetValues();
 
-    for (const auto button : { Button::left, Button::right })
-    {
-        for (const auto& at : deadZones)
-        {
-            SCOPED_TRACE (at.toString());
-            player.clickAt (at, button);
+    player.clickAt ({ kCard.getX() + 130, rightRow (0).y }, Button::right); // the divider, beside a preset
 
-            EXPECT_TRUE (browser.isVisible());
-            EXPECT_EQ (browser.selectedLeft, PresetBrowserPanel::vintageRowId);
-            EXPECT_TRUE (browser.factoryExpanded);
-            EXPECT_TRUE (browser.currentIsFactory);
-            EXPECT_EQ (browser.currentIndex, 1);
-            EXPECT_EQ (player.shownDialog(), nullptr);
-        }
-    }
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_EQ (browser.selectedLeft, PresetBrowserPanel::vintageRowId);
+    EXPECT_TRUE (browser.factoryExpanded);
+    EXPECT_TRUE (browser.currentIsFactory);
+    EXPECT_EQ (browser.currentIndex, 1);
+    EXPECT_EQ (player.shownDialog(), nullptr);
 
     player.settle();
     EXPECT_EQ (player.presets().currentPreset, 1);
@@ -291,14 +250,13 @@ TEST_F (PresetBrowserInEditor, PressesThatHitNoRowChangeNothing)
     EXPECT_EQ (readUserPresetsFile(), kThreeUserPresets);
 }
 
-TEST_F (PresetBrowserInEditor, PressesOutsideTheCardOrOnTheCloseSquareCloseItAndReachNothingBelow)
+// Every place and button that closes the panel is in its own table; here,
+// the close square closes the browser in the editor, and a press beside the
+// card, over the bar, closes it and reaches nothing below.
+TEST_F (PresetBrowserInEditor, TheCloseSquareAndPressesOverTheBarCloseItAndReachNothingBelow)
 {
     const std::pair<Point, Button> presses[] = {
         { { kCard.getRight() - 16, kCard.getY() + 16 }, Button::left }, // the close square
-        { { 5, 5 }, Button::left },
-        { { kCard.getX() - 1, kListTop + 10 }, Button::right },
-        { { 200, kCard.getBottom() }, Button::middle },
-        { { kCard.getRight(), kListTop + 10 }, Button::left },
         { { 370, 27 }, Button::left }, // where the bar's "Save" lies
         { { 80, 27 }, Button::right }, // on the name plate
     };
@@ -323,28 +281,20 @@ TEST_F (PresetBrowserInEditor, PressesOutsideTheCardOrOnTheCloseSquareCloseItAnd
     EXPECT_EQ (readUserPresetsFile(), kThreeUserPresets);
 }
 
+// Which keys the panel takes is its own table; here, that the browser has
+// the keys when it opens, that a key it leaves (Escape with a modifier) goes
+// on without closing it, and that a plain Escape closes it.
 TEST_F (PresetBrowserInEditorWithFocus, OnlyAPlainEscapeClosesIt)
 {
     using juce::KeyPress;
-    using juce::ModifierKeys;
-    const std::pair<const char*, KeyPress> keys[] = {
-        { "shift Escape", KeyPress (KeyPress::escapeKey, ModifierKeys::shiftModifier, 0) },
-        { "ctrl Escape", KeyPress (KeyPress::escapeKey, ModifierKeys::ctrlModifier, 0) },
-        { "alt Escape", KeyPress (KeyPress::escapeKey, ModifierKeys::altModifier, 0) },
-        { "command Escape", KeyPress (KeyPress::escapeKey, ModifierKeys::commandModifier, 0) },
-    };
 
     auto& player = open (kThreeUserPresets);
     ASSERT_TRUE (player.takeKeyboardFocus());
     auto& browser = openBrowser (player);
     EXPECT_TRUE (browser.hasKeyboardFocus (false)) << "the browser takes the keys when it opens";
 
-    for (const auto& [what, key] : keys)
-    {
-        SCOPED_TRACE (what);
-        player.key (key);
-        EXPECT_TRUE (browser.isVisible());
-    }
+    player.key (KeyPress (KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_TRUE (browser.isVisible()) << "shift Escape";
 
     player.key (KeyPress (KeyPress::escapeKey));
     EXPECT_FALSE (browser.isVisible());

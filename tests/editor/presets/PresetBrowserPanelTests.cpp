@@ -6,6 +6,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/JuceCompat.h"
 #include "editor/presets/PresetBrowserPanel.h"
+#include "engine/ParameterIDs.h"
 #include "helpers/DesktopWindow.h"
 #include "helpers/Mouse.h"
 #include "helpers/Snapshot.h"
@@ -16,7 +17,10 @@ namespace
 {
     using testing_helpers::mouse::Button;
     using Preset = PresetManager::Preset;
-    using Chosen = std::pair<bool, int>;
+    using Target = std::pair<bool, int>; // a row's isFactory and index
+
+    // The list the panel is given holds these nine factory presets first.
+    constexpr int kNumFactory = 9;
 
     const juce::Colour kBehind { 0xff808080 };
 
@@ -42,9 +46,9 @@ namespace
     {
         std::vector<Preset> presets;
 
-        for (const char* voice : { "Vintage", "Modern", "Open" })
+        for (const char* category : DiodeMode::kNames)
             for (const char* name : { "Clean Boost", "Mild Drive", "Full Brakka" })
-                presets.push_back ({ name, voice, { { "drive", 0.5f } }, true });
+                presets.push_back ({ name, category, { { "drive", 0.5f } }, true });
 
         return presets;
     }
@@ -69,7 +73,7 @@ namespace
             setSize (size.width, size.height);
             panel.setWantsKeyboardFocus (true);
             panel.onClose = [this] { ++closes; };
-            panel.onPresetChosen = [this] (bool isFactory, int index) { chosen.emplace_back (isFactory, index); };
+            panel.onPresetChosen = [this] (int presetIndex) { chosen.push_back (presetIndex); };
             addAndMakeVisible (panel);
             panel.setBounds (getLocalBounds());
         }
@@ -84,19 +88,26 @@ namespace
 
         PresetBrowserPanel panel;
         int closes = 0;
-        std::vector<Chosen> chosen;
+        std::vector<int> chosen; // the presets picked, by their index in the list
         int keysLeftToEditor = 0;
     };
 
-    // The fill that the editor's openBrowser makes.
+    // The list as the preset manager holds it: the factory presets, then the user presets.
+    std::vector<Preset> presetList (int userCount)
+    {
+        auto presets = nineFactoryPresets();
+        const auto users = userPresets (userCount);
+        presets.insert (presets.end(), users.begin(), users.end());
+        return presets;
+    }
+
+    // Filled as the editor fills it, with "Mild Drive" of Vintage current,
+    // then on the category and with the fold that a test starts from.
     void fill (PresetBrowserPanel& panel, int selectedLeft, int userCount, bool expanded = true)
     {
-        panel.factoryPresets = nineFactoryPresets();
-        panel.userPresets = userPresets (userCount);
+        panel.fill (presetList (userCount), kNumFactory, 1);
         panel.selectedLeft = selectedLeft;
         panel.factoryExpanded = expanded;
-        panel.currentIsFactory = true;
-        panel.currentIndex = 1;
         panel.rebuildLeftRows();
         panel.rebuildRightItems();
     }
@@ -154,9 +165,9 @@ namespace
         return labels;
     }
 
-    std::vector<Chosen> targetsOf (const std::vector<PresetBrowserPanel::RightItem>& items)
+    std::vector<Target> targetsOf (const std::vector<PresetBrowserPanel::RightItem>& items)
     {
-        std::vector<Chosen> targets;
+        std::vector<Target> targets;
 
         for (const auto& item : items)
             targets.emplace_back (item.isFactory, item.index);
@@ -199,7 +210,159 @@ TEST (PresetBrowserPanel, StartsEmptyWithVintageSelectedAndFactoryExpanded)
     EXPECT_EQ (panel.scrollOffset, 0);
 }
 
-TEST (PresetBrowserPanel, CategoryRowsShowTheVoicesOnlyWhileFactoryIsExpanded)
+TEST (PresetBrowserPanel, FillCopiesTheListAndOpensOnTheCurrentPresetsCategoryWithItMarked)
+{
+    struct Case
+    {
+        const char* what;
+        int current;
+        int selectedLeft;
+        bool currentIsFactory;
+        int currentIndex;
+    };
+
+    const Case cases[] = {
+        { "Mild Drive of Vintage", 1, PresetBrowserPanel::vintageRowId, true, 1 },
+        { "Mild Drive of Modern", 4, PresetBrowserPanel::modernRowId, true, 4 },
+        { "Full Brakka of Open", 8, PresetBrowserPanel::openRowId, true, 8 },
+        { "the first user preset", 9, PresetBrowserPanel::userRowId, false, 0 },
+        { "the last user preset", 11, PresetBrowserPanel::userRowId, false, 2 },
+        { "beyond the list: still a user preset's place", 12, PresetBrowserPanel::userRowId, false, 3 },
+        { "before the list: the category stays", -1, PresetBrowserPanel::openRowId, true, -1 },
+    };
+
+    const auto presets = presetList (3);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        PresetBrowserPanel panel;
+        panel.setSize (450, 780);
+        panel.setVisible (true);
+        panel.selectedLeft = PresetBrowserPanel::openRowId;
+        panel.factoryExpanded = false;
+        panel.scrollOffset = 26;
+        panel.hoverLeft = 1;
+        panel.hoverRight = 2;
+        testing_helpers::RepaintProbe repaints (panel);
+
+        panel.fill (presets, kNumFactory, c.current);
+
+        ASSERT_EQ (panel.factoryPresets.size(), 9u);
+        EXPECT_EQ (panel.factoryPresets[4].name, "Mild Drive");
+        EXPECT_EQ (panel.factoryPresets[4].category, "Modern");
+        ASSERT_EQ (panel.userPresets.size(), 3u);
+        EXPECT_EQ (panel.userPresets[2].name, "User 3");
+        EXPECT_EQ (panel.userPresets[2].values, presets[11].values);
+        EXPECT_EQ (panel.selectedLeft, c.selectedLeft);
+        EXPECT_EQ (panel.currentIsFactory, c.currentIsFactory);
+        EXPECT_EQ (panel.currentIndex, c.currentIndex);
+
+        // The fold is the player's; both columns are built again, at the top.
+        EXPECT_FALSE (panel.factoryExpanded);
+        EXPECT_EQ (idsOf (panel.leftRows), (std::vector<int> { 1, 5 }));
+        EXPECT_EQ (panel.rightItems.size(), 3u) << "the three presets of the category";
+        EXPECT_EQ (panel.scrollOffset, 0);
+        EXPECT_EQ (panel.hoverLeft, 1) << "the hover waits for the mouse";
+        EXPECT_EQ (panel.hoverRight, 2);
+        EXPECT_GE (repaints.whole, 1);
+    }
+}
+
+TEST (PresetBrowserPanel, FillKeepsACategoryItDoesNotKnowUnderFactoryAndAShortListWithoutUserPresets)
+{
+    auto presets = presetList (2);
+    presets[3].category = "modern"; // matched exactly
+    PresetBrowserPanel panel;
+
+    panel.fill (presets, kNumFactory, 3);
+    EXPECT_EQ (panel.selectedLeft, PresetBrowserPanel::factoryRowId);
+    EXPECT_EQ (panel.rightItems.size(), 9u);
+    EXPECT_EQ (panel.rightItems[3].label, "modern Clean Boost");
+
+    // A list shorter than its factory count: all of it is factory presets.
+    presets.resize (5);
+    panel.fill (presets, kNumFactory, 4);
+    EXPECT_EQ (panel.factoryPresets.size(), 5u);
+    EXPECT_TRUE (panel.userPresets.empty());
+    EXPECT_EQ (panel.selectedLeft, PresetBrowserPanel::modernRowId);
+    EXPECT_TRUE (panel.currentIsFactory);
+    EXPECT_EQ (panel.currentIndex, 4);
+}
+
+TEST (PresetBrowserPanel, APickReportsThePresetByItsIndexInTheListItWasGiven)
+{
+    struct Case
+    {
+        const char* what;
+        int numFactory;
+        int selectedLeft;
+        int row;
+        int reported;
+    };
+
+    // Three factory presets of a list of six, or all nine of twelve.
+    const Case cases[] = {
+        { "a factory preset", 3, PresetBrowserPanel::factoryRowId, 2, 2 },
+        { "the first user preset, after three", 3, PresetBrowserPanel::userRowId, 0, 3 },
+        { "the last user preset, after three", 3, PresetBrowserPanel::userRowId, 2, 5 },
+        { "Open's first, after Vintage and Modern", kNumFactory, PresetBrowserPanel::openRowId, 0, 6 },
+        { "the second user preset, after nine", kNumFactory, PresetBrowserPanel::userRowId, 1, 10 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto presets = presetList (3);
+
+        if (c.numFactory < kNumFactory)
+            presets.erase (presets.begin() + c.numFactory, presets.begin() + kNumFactory);
+
+        Browser browser (kMedium);
+        auto& panel = browser.panel();
+        panel.fill (presets, c.numFactory, 0);
+        panel.selectedLeft = c.selectedLeft;
+        panel.rebuildRightItems();
+
+        browser.press (browser.rightRow (c.row));
+        EXPECT_EQ (browser.editor.chosen, (std::vector<int> { c.reported }));
+        EXPECT_EQ (panel.currentIsFactory, c.reported < c.numFactory) << "marked as it was pressed";
+    }
+}
+
+TEST (PresetBrowserPanel, MarkCurrentMarksThePresetAtThatIndexAndRepaintsOnlyWhenTheMarkMoves)
+{
+    struct Step
+    {
+        int presetIndex;
+        bool currentIsFactory;
+        int currentIndex;
+        bool repaints;
+    };
+
+    const Step steps[] = {
+        { 1, true, 1, false }, // already marked by the fill
+        { 10, false, 1, true }, { 10, false, 1, false }, { 0, true, 0, true }, { 9, false, 0, true },
+    };
+
+    PresetBrowserPanel panel;
+    panel.setSize (450, 780);
+    panel.setVisible (true);
+    panel.fill (presetList (3), kNumFactory, 1);
+    testing_helpers::RepaintProbe repaints (panel);
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.presetIndex);
+        repaints.reset();
+        panel.markCurrent (step.presetIndex);
+        EXPECT_EQ (panel.currentIsFactory, step.currentIsFactory);
+        EXPECT_EQ (panel.currentIndex, step.currentIndex);
+        EXPECT_EQ (repaints.whole, step.repaints ? 1 : 0);
+    }
+}
+
+TEST (PresetBrowserPanel, CategoryRowsShowTheDiodeModesOnlyWhileFactoryIsExpanded)
 {
     PresetBrowserPanel panel;
     panel.setSize (450, 780);
@@ -245,22 +408,22 @@ TEST (PresetBrowserPanel, TheRightColumnListsThePresetsOfTheSelectedCategory)
         "Vintage Clean Boost", "Vintage Mild Drive", "Vintage Full Brakka", "Modern Clean Boost", "Modern Mild Drive",
         "Modern Full Brakka",  "Open Clean Boost",   "Open Mild Drive",     "Open Full Brakka",
     };
-    const std::vector<juce::String> voice { "Clean Boost", "Mild Drive", "Full Brakka" };
+    const std::vector<juce::String> oneMode { "Clean Boost", "Mild Drive", "Full Brakka" };
 
     struct Case
     {
         int selectedLeft;
         std::vector<juce::String> labels;
-        std::vector<Chosen> targets;
+        std::vector<Target> targets;
     };
 
-    const std::vector<Chosen> allFactory { { true, 0 }, { true, 1 }, { true, 2 }, { true, 3 }, { true, 4 },
+    const std::vector<Target> allFactory { { true, 0 }, { true, 1 }, { true, 2 }, { true, 3 }, { true, 4 },
                                            { true, 5 }, { true, 6 }, { true, 7 }, { true, 8 } };
     const Case cases[] = {
         { 1, all, allFactory },
-        { 2, voice, { { true, 0 }, { true, 1 }, { true, 2 } } },
-        { 3, voice, { { true, 3 }, { true, 4 }, { true, 5 } } },
-        { 4, voice, { { true, 6 }, { true, 7 }, { true, 8 } } },
+        { 2, oneMode, { { true, 0 }, { true, 1 }, { true, 2 } } },
+        { 3, oneMode, { { true, 3 }, { true, 4 }, { true, 5 } } },
+        { 4, oneMode, { { true, 6 }, { true, 7 }, { true, 8 } } },
         { 5, { "User 1", "User 2", "User 3" }, { { false, 0 }, { false, 1 }, { false, 2 } } },
         { 0, all, allFactory },
         { 6, all, allFactory },
@@ -283,16 +446,16 @@ TEST (PresetBrowserPanel, TheRightColumnListsThePresetsOfTheSelectedCategory)
         EXPECT_EQ (panel.scrollOffset, 0);
     }
 
-    // The voice is matched exactly; the list follows the copies' order.
+    // The category is matched exactly; the list follows the copies' order.
     panel.factoryPresets.push_back ({ "Odd One", "vintage", {}, true });
     panel.selectedLeft = 2;
     panel.rebuildRightItems();
-    EXPECT_EQ (labelsOf (panel.rightItems), voice);
+    EXPECT_EQ (labelsOf (panel.rightItems), oneMode);
     panel.selectedLeft = 1;
     panel.rebuildRightItems();
     ASSERT_EQ (panel.rightItems.size(), 10u);
     EXPECT_EQ (panel.rightItems.back().label, "vintage Odd One");
-    EXPECT_EQ (targetsOf (panel.rightItems).back(), Chosen (true, 9));
+    EXPECT_EQ (targetsOf (panel.rightItems).back(), Target (true, 9));
 
     panel.userPresets.clear();
     panel.selectedLeft = 5;
@@ -358,14 +521,14 @@ TEST (PresetBrowserPanel, TheFactoryRowFoldsAndCategoryRowsSelect)
     };
 
     const Case cases[] = {
-        { "collapsing with a voice selected selects FACTORY", 2, true, 0, 1, false, "Vintage Clean Boost", 9 },
+        { "collapsing with a diode mode selected selects FACTORY", 2, true, 0, 1, false, "Vintage Clean Boost", 9 },
         { "collapsing with Open selected, too", 4, true, 0, 1, false, "Vintage Clean Boost", 9 },
         { "collapsing with FACTORY selected", 1, true, 0, 1, false, "Vintage Clean Boost", 9 },
         { "collapsing with USER selected keeps USER", 5, true, 0, 5, false, "User 1", 3 },
         { "expanding with USER selected keeps USER", 5, false, 0, 5, true, "User 1", 3 },
         { "expanding with FACTORY selected keeps FACTORY", 1, false, 0, 1, true, "Vintage Clean Boost", 9 },
-        { "expanding with a hidden voice selected keeps it", 3, false, 0, 3, true, "Clean Boost", 3 },
-        { "a voice row selects its voice", 2, true, 2, 3, true, "Clean Boost", 3 },
+        { "expanding with a hidden diode mode selected keeps it", 3, false, 0, 3, true, "Clean Boost", 3 },
+        { "a diode mode's row selects it", 2, true, 2, 3, true, "Clean Boost", 3 },
         { "the selected row again", 4, true, 3, 4, true, "Clean Boost", 3 },
         { "the USER row, expanded", 2, true, 4, 5, true, "User 1", 3 },
         { "the USER row, collapsed", 1, false, 1, 5, false, "User 1", 3 },
@@ -399,14 +562,14 @@ TEST (PresetBrowserPanel, TheFactoryRowFoldsAndCategoryRowsSelect)
     }
 }
 
-TEST (PresetBrowserPanel, WithTheCurrentVoiceRowHiddenNoCategoryRowIsHighlighted)
+TEST (PresetBrowserPanel, WithTheCurrentDiodeModeRowHiddenNoCategoryRowIsHighlighted)
 {
     Browser browser (kMedium, PresetBrowserPanel::modernRowId, 3, false);
     auto& panel = browser.panel();
     panel.currentIndex = 4; // Modern Mild Drive
 
     EXPECT_EQ (idsOf (panel.leftRows), (std::vector<int> { 1, 5 }));
-    EXPECT_EQ (targetsOf (panel.rightItems), (std::vector<Chosen> { { true, 3 }, { true, 4 }, { true, 5 } }));
+    EXPECT_EQ (targetsOf (panel.rightItems), (std::vector<Target> { { true, 3 }, { true, 4 }, { true, 5 } }));
 
     const auto image = testing_helpers::snapshot::render (browser.editor);
     const int x = kMedium.card.getX();
@@ -427,13 +590,16 @@ TEST (PresetBrowserPanel, ScrollLimitsAndThumbAtMediumSize)
         int offsetAfter;
         int thumbHeight; // 0: no thumb
         int thumbTopBefore, thumbTopAfter;
+        int maximumScroll;
     };
 
+    // The list shows 328 pixels of rows, 26 each.
     const Case cases[] = {
-        { 12, -1.0f, 0, 0, -1, -1 }, // 312 pixels of rows in a 328-pixel view
-        { 13, -1.0f, 10, 318, 0, 10 }, // 338 in 328: ten pixels to scroll
-        { 40, -1.0f, 50, 103, 0, 16 }, // round (225 * 50 / 712)
-        { 40, -20.0f, 712, 103, 0, 225 }, { 300, -1.0f, 50, 20, 0, 2 }, // 14 pixels would be too small to grip
+        { 12, -1.0f, 0, 0, -1, -1, 0 }, // 312 pixels of rows in a 328-pixel view
+        { 13, -1.0f, 10, 318, 0, 10, 10 }, // 338 in 328: ten pixels to scroll
+        { 40, -1.0f, 50, 103, 0, 16, 712 }, // round (225 * 50 / 712)
+        { 40, -20.0f, 712, 103, 0, 225, 712 },
+        { 300, -1.0f, 50, 20, 0, 2, 7472 }, // 14 pixels would be too small to grip
     };
 
     for (const auto& c : cases)
@@ -463,6 +629,25 @@ TEST (PresetBrowserPanel, ScrollLimitsAndThumbAtMediumSize)
             testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (browser.editor), card);
         EXPECT_EQ (thumbAfter.height, c.thumbHeight);
         EXPECT_EQ (thumbAfter.top, c.thumbTopAfter);
+
+        // Down as far as it goes: the thumb reaches the bottom, and the last
+        // preset is in view to be picked.
+        testing_helpers::mouse::wheel (browser.editor, browser.rightRow (3), -30.0f * 26.0f);
+        EXPECT_EQ (browser.panel().scrollOffset, c.maximumScroll);
+
+        if (c.thumbHeight > 0)
+        {
+            const auto thumbAtEnd =
+                testing_helpers::scrollThumbIn (testing_helpers::snapshot::render (browser.editor), card);
+            EXPECT_EQ (thumbAtEnd.top + thumbAtEnd.height, 328) << "the thumb reaches the bottom";
+        }
+
+        browser.press ({ browser.rightRow (0).x, browser.listTop() + 26 * (c.items - 1) - c.maximumScroll + 13 });
+        EXPECT_EQ (browser.editor.chosen, (std::vector<int> { kNumFactory + c.items - 1 }));
+
+        // And back up past the top.
+        testing_helpers::mouse::wheel (browser.editor, browser.rightRow (3), 30.0f * 26.0f);
+        EXPECT_EQ (browser.panel().scrollOffset, 0);
     }
 }
 
@@ -654,7 +839,7 @@ TEST (PresetBrowserPanel, APressOnTheScrollThumbPicksNothingAndDraggingItScrolls
         // Released, the thumb lets go: a press on a row picks it again.
         browser.press (browser.rightRow (0));
         ASSERT_EQ (browser.editor.chosen.size(), 1u);
-        EXPECT_EQ (browser.editor.chosen.front(), Chosen (false, (c.offsetAfter + 13) / 26));
+        EXPECT_EQ (browser.editor.chosen.front(), kNumFactory + (c.offsetAfter + 13) / 26);
     }
 }
 
@@ -669,7 +854,7 @@ TEST (PresetBrowserPanel, ThePressesBesideTheThumbStillPickTheirRow)
     browser.press ({ card.getRight() - 3, browser.listTop() + 26 * 5 + 13 });
     browser.press ({ card.getRight() - 5, browser.listTop() + 26 * 1 + 13 });
 
-    EXPECT_EQ (browser.editor.chosen, (std::vector<Chosen> { { false, 5 }, { false, 1 } }));
+    EXPECT_EQ (browser.editor.chosen, (std::vector<int> { kNumFactory + 5, kNumFactory + 1 }));
 }
 
 TEST (PresetBrowserPanel, HoverFollowsTheMouseAndRepaintsOnlyWhenARowChanges)
@@ -759,6 +944,11 @@ TEST (PresetBrowserPanel, PressesThatHitNothingDoNothing)
         { "below the last category", { card.getX() + 60, top + 130 } },
         { "the category column's last pixel row", { card.getX() + 129, card.getBottom() - 1 } },
         { "below the last preset", { card.getX() + 250, top + 78 } },
+        { "the divider beside the first preset", { card.getX() + 130, top + 13 } },
+        { "the header's right part", { card.getRight() - 40, card.getY() + 16 } },
+        { "well below the last category", { card.getX() + 60, top + 143 } },
+        { "the category column's bottom, in its middle", { card.getX() + 60, card.getBottom() - 1 } },
+        { "well below the last preset", { card.getX() + 250, top + 91 } },
     };
 
     Browser browser (kMedium);
@@ -804,6 +994,12 @@ TEST (PresetBrowserPanel, TheCloseSquareAndPressesOutsideTheCardCloseWithAnyButt
         { "above the card", { card.getX() + 100, card.getY() - 1 } },
         { "below the card", { card.getX() + 100, card.getBottom() } },
         { "the window's corner", { 449, 779 } },
+        { "the window's top left, by the bar's gear", { 5, 5 } },
+        { "left of the card, beside the list", { card.getX() - 1, card.getY() + 42 } },
+        { "right of the card, beside the list", { card.getRight(), card.getY() + 42 } },
+        { "below the card, off its middle", { 200, card.getBottom() } },
+        { "where the bar's Save lies", { 370, 27 } },
+        { "on the bar's name plate", { 80, 27 } },
     };
 
     Browser browser (kMedium);
@@ -833,29 +1029,31 @@ TEST (PresetBrowserPanel, PressingAPresetMarksItThenReportsIt)
 
     testing_helpers::RepaintProbe repaints (panel);
     bool markedBeforeReport = false;
-    panel.onPresetChosen = [&] (bool isFactory, int index)
+    panel.onPresetChosen = [&] (int presetIndex)
     {
-        browser.editor.chosen.emplace_back (isFactory, index);
-        markedBeforeReport = ! panel.currentIsFactory && panel.currentIndex == index && repaints.whole >= 1;
+        browser.editor.chosen.push_back (presetIndex);
+        markedBeforeReport =
+            ! panel.currentIsFactory && panel.currentIndex == presetIndex - kNumFactory && repaints.whole >= 1;
     };
 
-    // The third row of the view shows item (2 * 26 + 13 + 40) / 26 = 4.
+    // The third row of the view shows item (2 * 26 + 13 + 40) / 26 = 4: the
+    // fifth user preset, after the nine factory presets in the list.
     testing_helpers::mouse::move (browser.editor, browser.rightRow (2));
     repaints.reset();
     browser.press (browser.rightRow (2), Button::right);
-    EXPECT_EQ (browser.editor.chosen, (std::vector<Chosen> { { false, 4 } }));
+    EXPECT_EQ (browser.editor.chosen, (std::vector<int> { 13 }));
     EXPECT_TRUE (markedBeforeReport);
     EXPECT_EQ (panel.scrollOffset, 40) << "a pick leaves the list where it is";
 
     fill (panel, PresetBrowserPanel::factoryRowId, 0);
     browser.press (browser.rightRow (4), Button::middle);
-    EXPECT_EQ (browser.editor.chosen.back(), Chosen (true, 4));
+    EXPECT_EQ (browser.editor.chosen.back(), 4);
     EXPECT_TRUE (panel.currentIsFactory);
     EXPECT_EQ (panel.currentIndex, 4);
 
     fill (panel, PresetBrowserPanel::openRowId, 0);
     browser.press (browser.rightRow (2));
-    EXPECT_EQ (browser.editor.chosen.back(), Chosen (true, 8));
+    EXPECT_EQ (browser.editor.chosen.back(), 8);
     EXPECT_EQ (browser.editor.chosen.size(), 3u);
     EXPECT_EQ (browser.editor.closes, 0);
 }
@@ -1045,7 +1243,7 @@ TEST (PresetBrowserPanel, DrawsEachTextInItsFontColourAndPlace)
     check (expandedArrow);
 
     // Collapsed, with FACTORY selected: the arrow points right and the
-    // presets are labelled with their voice.
+    // presets are labelled with their category.
     panel.factoryExpanded = false;
     panel.selectedLeft = 1;
     panel.rebuildLeftRows();

@@ -5,6 +5,6 @@
 namespace curves
 {
     // The clipping stage's peak-in to peak-out curves: one panel per diode
-    // voice, one curve per drive setting, measured on the engine.
-    Figure makeVoicesFigure();
+    // mode, one curve per drive setting, measured on the engine.
+    Figure makeDiodeModesFigure();
 }

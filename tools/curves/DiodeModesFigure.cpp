@@ -1,7 +1,8 @@
-#include "VoicesFigure.h"
+#include "DiodeModesFigure.h"
 
 #include "ClipperCurves.h"
 #include "Palette.h"
+#include "engine/ParameterIDs.h"
 
 #include <cmath>
 #include <iterator>
@@ -10,8 +11,6 @@ namespace curves
 {
     namespace
     {
-        const char* const kVoiceNames[] = { "Vintage", "Modern", "Open" };
-
         struct DriveSetting
         {
             float drive;
@@ -56,7 +55,7 @@ namespace curves
         }
     }
 
-    Figure makeVoicesFigure()
+    Figure makeDiodeModesFigure()
     {
         Figure figure;
         figure.title = "How hard each voice clips";
@@ -74,10 +73,10 @@ namespace curves
         for (const double db : steps (kInputFromDb, kInputToDb, kInputStepDb))
             inputPeaks.push_back (std::pow (10.0, db / 20.0));
 
-        for (int voice = 0; voice < static_cast<int> (std::size (kVoiceNames)); ++voice)
+        for (int diodeMode = 0; diodeMode < static_cast<int> (DiodeMode::kNames.size()); ++diodeMode)
         {
             Panel panel;
-            panel.title = kVoiceNames[voice];
+            panel.title = DiodeMode::kNames[static_cast<size_t> (diodeMode)];
             panel.x = dbAxis ("input peak (dBFS)", kInputFromDb, kInputToDb);
             panel.y = dbAxis ("output peak (dB)", kOutputFromDb, kOutputToDb);
 
@@ -92,7 +91,7 @@ namespace curves
                 Curve curve;
                 curve.colour = setting.colour;
 
-                for (const auto& point : measurePeakTransfer (voice, setting.drive, inputPeaks, kMeasurement))
+                for (const auto& point : measurePeakTransfer (diodeMode, setting.drive, inputPeaks, kMeasurement))
                     curve.points.push_back ({ toDb (point.inputPeak), toDb (point.outputPeak) });
 
                 panel.curves.push_back (std::move (curve));
