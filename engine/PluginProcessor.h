@@ -76,7 +76,11 @@ private:
     int bypassRampSteps (int bypassMode) const noexcept;
     static void copyChannelZeroToOthers (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
+    // The Level value, ramped at the oversampled rate, that the output stage
+    // applies to each sample.
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> levelGain { 0.0f };
+    // The wet share of the output: 1 engaged, 0 bypassed, in between during
+    // a "Soft" crossfade; the dry share is 1 - bypassGain.
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> bypassGain { 0.0f };
     int lastBypassMode = 0;
     juce::AudioBuffer<float> dryBuffer;

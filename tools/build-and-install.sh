@@ -4,10 +4,11 @@
 # ~/.local/bin, then renders a short demo through the installed VST3 bundle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib.sh
 
 bash tools/setup.sh
 
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+share_compile_cache
 build=build/release
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNHOWL_BUILD_TESTS=OFF -DTARNHOWL_BUILD_TOOLS=ON

@@ -3,7 +3,7 @@
 # time is noisy on shared machines; this count is not.
 #
 # Builds the benchmarks Release in their own folder (BUILD_DIR, default
-# build-instructions), then runs each "count/" benchmark at two lengths, N and
+# build/bench), then runs each "count/" benchmark at two lengths, N and
 # 2N samples, and prints (instructions(2N) - instructions(N)) / N, so that
 # start-up, preparation and warm-up cancel out.
 #
@@ -11,12 +11,14 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${BUILD_DIR:-$root/build-instructions}"
+build="${BUILD_DIR:-$root/build/bench}"
 filter="${1:-.}"
+source "$root/tools/lib.sh"
+share_compile_cache "$root"
 
 if [ "${SKIP_BUILD:-0}" != 1 ]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-          -DTARNHOWL_BUILD_BENCH=ON -DTARNHOWL_BUILD_TESTS=OFF > /dev/null
+        -DTARNHOWL_BUILD_BENCH=ON -DTARNHOWL_BUILD_TESTS=OFF > /dev/null
     cmake --build "$build" --target tarnhowl_bench > /dev/null
 fi
 
@@ -24,7 +26,7 @@ bench="$build/bench/tarnhowl_bench"
 
 collected() {
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$bench" \
-             --benchmark_filter="^$1\$" 2>&1 >/dev/null \
+        --benchmark_filter="^$1\$" 2>&1 >/dev/null \
         | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 

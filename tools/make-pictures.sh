@@ -14,10 +14,11 @@
 # circuit model, the pictures or the editor's look.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib.sh
 
 bash tools/setup.sh
 
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+share_compile_cache
 build=build/release
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNHOWL_BUILD_TESTS=OFF -DTARNHOWL_BUILD_TOOLS=ON
@@ -29,9 +30,12 @@ screenshot="$PWD/$build/tools/screenshot/Screenshot.bundle/Contents/x86_64-linux
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
-for picture in editor-small:Small:editor editor:Medium:editor editor-large:Large:editor \
-               preset-browser:Medium:browser name-prompt:Medium:name-prompt \
-               help:Medium:help about:Medium:about; do
+pictures=(
+    editor-small:Small:editor editor:Medium:editor editor-large:Large:editor
+    preset-browser:Medium:browser name-prompt:Medium:name-prompt
+    help:Medium:help about:Medium:about
+)
+for picture in "${pictures[@]}"; do
     IFS=: read -r name size view <<< "$picture"
-    HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$screenshot" "docs/$name.png" "$size" "$view"
+    HOME="$home" on_display "$screenshot" "docs/$name.png" "$size" "$view"
 done

@@ -17,6 +17,7 @@
 # too, never into the user's own folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib.sh
 
 pluginval="${1:-${PLUGINVAL:-}}"
 build="${2:-build/debug}"
@@ -32,6 +33,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     exit 2
 fi
 build="$(cd "$build" && pwd)"
+share_compile_cache
 config="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 cmake --build "$build" --target Tarnhowl2_VST3 Tarnhowl2_LV2
 
@@ -55,8 +57,7 @@ validate() # format, what to validate
     local format="$1" target="$2" log="$logs/$1.log" code=0
     echo "== pluginval $format: $target"
     HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$pluginval" --strictness-level 10 --timeout-ms 120000 --validate "$target" >"$log" 2>&1 || code=$?
+        on_display "$pluginval" --strictness-level 10 --timeout-ms 120000 --validate "$target" >"$log" 2>&1 || code=$?
 
     local ran failed
     ran="$(grep -c '^Starting tests in: pluginval / ' "$log" || true)"

@@ -1,7 +1,7 @@
 // A dialog's answer may replace or destroy the very dialog being answered
 // (the next question shown in its place). Neither dialog touches itself
 // after its callback when that happens, and the old callback never runs
-// again; run under AddressSanitizer (tools/run-sanitized-tests.sh) this
+// again; run under AddressSanitizer (tools/run-tests.sh --asan) this
 // also proves that nothing freed is read.
 
 #include "OverlayTestSupport.h"
