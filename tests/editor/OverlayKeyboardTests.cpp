@@ -23,15 +23,13 @@ namespace
     using testing_helpers::EditorPlayer;
     using testing_helpers::PresetOnDisk;
     using testing_helpers::readUserPresetsFile;
-    using testing_helpers::userPreset;
 
     using OverlayKeyboardWithFocus = testing_helpers::EditorPlayerTest;
 
     constexpr int kLead = 9;
     constexpr int kRhythm = 10;
 
-    const std::vector<PresetOnDisk> kLeadAndRhythm { userPreset ("Lead", 0.25f, 1.0f, 2.0f),
-                                                     userPreset ("Rhythm", 0.5f, 2.0f, 1.0f) };
+    const std::vector<PresetOnDisk> kLeadAndRhythm = testing_helpers::leadAndRhythm();
 
     // A key as the tables keep it (a framework KeyPress kept until the
     // program ends would be reported as leaked).
@@ -176,15 +174,6 @@ namespace
     }
 
     // Steps back with "<" until the preset is current; "<" then has the keys.
-    void walkTo (EditorPlayer& player, int index)
-    {
-        for (int i = 0; i < 20 && player.presets().currentPreset != index; ++i)
-            player.click (player.editor().prevPresetButton);
-
-        ASSERT_EQ (player.presets().currentPreset, index);
-        player.settle();
-    }
-
     enum class Overlay
     {
         messageDialog,
@@ -283,7 +272,7 @@ TEST_P (OverlayKeyWithFocus, NeverPressesABarButtonAndKeepsTheKeysInTheFrontOver
 
     auto& player = open (kLeadAndRhythm);
     ASSERT_TRUE (player.takeKeyboardFocus());
-    walkTo (player, kLead);
+    player.stepBackTo (kLead);
     auto& e = player.editor();
     BarPresses presses (e);
     presses.counting = false;
@@ -377,7 +366,7 @@ TEST_P (QuestionKeysWithFocus, TabAndReturnAnswerTheQuestionAndNeverLoadAnotherP
     const auto& c = GetParam();
     auto& player = open (kLeadAndRhythm);
     ASSERT_TRUE (player.takeKeyboardFocus());
-    walkTo (player, kLead);
+    player.stepBackTo (kLead);
     auto& e = player.editor();
     BarPresses presses (e);
     presses.counting = false;
@@ -427,7 +416,7 @@ TEST_F (OverlayKeyboardWithFocus, TheWindowActivatedAgainGivesTheKeysToTheQuesti
 {
     auto& player = open (kLeadAndRhythm);
     ASSERT_TRUE (player.takeKeyboardFocus());
-    walkTo (player, kLead);
+    player.stepBackTo (kLead);
     auto& e = player.editor();
     ASSERT_TRUE (e.prevPresetButton.hasKeyboardFocus (false));
     auto& peer = player.editorHarness().window().peer();
@@ -459,7 +448,7 @@ TEST_F (OverlayKeyboardWithFocus, AQuestionOverTheBrowserHoldsTheKeysThenGivesTh
 {
     auto& player = open (kLeadAndRhythm);
     ASSERT_TRUE (player.takeKeyboardFocus());
-    walkTo (player, kLead);
+    player.stepBackTo (kLead);
     player.modifySound();
     auto& e = player.editor();
     ASSERT_TRUE (e.prevPresetButton.hasKeyboardFocus (false));
@@ -518,7 +507,7 @@ TEST_F (OverlayKeyboardWithFocus, TheNamePromptAndANoticeOverItHoldTheKeysInTurn
 {
     auto& player = open (kLeadAndRhythm);
     ASSERT_TRUE (player.takeKeyboardFocus());
-    walkTo (player, kLead);
+    player.stepBackTo (kLead);
     auto& e = player.editor();
     BarPresses presses (e);
     presses.counting = false;
@@ -578,7 +567,7 @@ TEST_F (OverlayKeyboardWithFocus, TheKeysStayInTheOverlayAtEveryWindowSize)
 {
     auto& player = open (kLeadAndRhythm);
     ASSERT_TRUE (player.takeKeyboardFocus());
-    walkTo (player, kLead);
+    player.stepBackTo (kLead);
     auto& e = player.editor();
     BarPresses presses (e);
     presses.counting = false;

@@ -49,6 +49,15 @@ namespace testing_helpers
         mouse::wheel (editor(), position, deltaY);
     }
 
+    void EditorPlayer::stepBackTo (int presetIndex)
+    {
+        for (int i = 0; i < 40 && presets().currentPreset != presetIndex; ++i)
+            click (editor().prevPresetButton);
+
+        ASSERT_EQ (presets().currentPreset, presetIndex);
+        settle();
+    }
+
     void EditorPlayer::raiseWindow()
     {
         // The framework gives a mouse event to the window that is on top at
@@ -183,6 +192,11 @@ namespace testing_helpers
     {
         writeUserPresetsFile (userPresets);
         return open();
+    }
+
+    std::vector<PresetOnDisk> leadAndRhythm()
+    {
+        return { userPreset ("Lead", 0.25f, 1.0f, 2.0f), userPreset ("Rhythm", 0.5f, 2.0f, 1.0f) };
     }
 
     PresetOnDisk userPreset (const juce::String& name, float drive, float diodeMode, float oversampling)

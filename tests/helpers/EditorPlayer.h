@@ -33,6 +33,10 @@ namespace testing_helpers
         void moveTo (juce::Point<int> position);
         void wheelAt (juce::Point<int> position, float deltaY);
 
+        // Clicks "<" until the preset of that index is current (fails the
+        // test when it never is), then lets the change be delivered.
+        void stepBackTo (int presetIndex);
+
         // The message dialog or name prompt on show, or null.
         PluginDialog* shownDialog() const;
         NamePromptDialog* shownPrompt() const;
@@ -101,4 +105,8 @@ namespace testing_helpers
 
     // A user preset with its six values.
     PresetOnDisk userPreset (const juce::String& name, float drive, float diodeMode = 1.0f, float oversampling = 2.0f);
+
+    // Two user presets, "Lead" (index 9, the first after the factory ones)
+    // and "Rhythm", that differ in every value the tests set.
+    std::vector<PresetOnDisk> leadAndRhythm();
 }

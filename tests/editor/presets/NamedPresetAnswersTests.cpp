@@ -22,17 +22,7 @@ namespace
     constexpr int kLead = 9;
     constexpr int kModernMildDrive = 4;
 
-    const std::vector<PresetOnDisk> kLeadAndRhythm { userPreset ("Lead", 0.25f, 1.0f, 2.0f),
-                                                     userPreset ("Rhythm", 0.5f, 2.0f, 1.0f) };
-
-    void stepBackTo (EditorPlayer& player, int index)
-    {
-        for (int i = 0; i < 40 && player.presets().currentPreset != index; ++i)
-            player.click (player.editor().prevPresetButton);
-
-        ASSERT_EQ (player.presets().currentPreset, index);
-        player.settle();
-    }
+    const std::vector<PresetOnDisk> kLeadAndRhythm = testing_helpers::leadAndRhythm();
 
     // Moves the keyboard focus with Tab to the shown dialog's button of that
     // text and presses Return on it.
@@ -101,7 +91,7 @@ TEST_F (NamedPresetAnswersWithFocus, AnAnswerAfterTheHostChangedTheProgramDoesNo
         SCOPED_TRACE (c.what);
         auto& player = open (kLeadAndRhythm);
         ASSERT_TRUE (player.takeKeyboardFocus());
-        stepBackTo (player, kLead);
+        player.stepBackTo (kLead);
         player.modifySound();
 
         player.click (c.question == Question::remove ? player.editor().deletePresetButton
@@ -148,7 +138,7 @@ TEST_F (NamedPresetAnswersWithFocus, TheOfferedCopyNameIsOneNoUserPresetHas)
 {
     auto& player = open (kLeadAndRhythm);
     ASSERT_TRUE (player.takeKeyboardFocus());
-    stepBackTo (player, kLead);
+    player.stepBackTo (kLead);
     const auto leadValues = player.presetValues();
 
     // Three times from "Lead", which stays as it is: three copies.
@@ -162,7 +152,7 @@ TEST_F (NamedPresetAnswersWithFocus, TheOfferedCopyNameIsOneNoUserPresetHas)
 
         EXPECT_EQ (player.editor().presetLabel.getText(), offered);
         EXPECT_EQ (readUserPresetsFile(), expected);
-        stepBackTo (player, kLead);
+        player.stepBackTo (kLead);
     }
 
     // From a copy, the copy's own name is the stem.
@@ -186,7 +176,7 @@ TEST_F (NamedPresetAnswersWithFocus, OverwritingOrDeletingTheSecondOfTwoAlikeNam
         SCOPED_TRACE (button);
         auto& player = open (twoDups);
         ASSERT_TRUE (player.takeKeyboardFocus());
-        stepBackTo (player, kSecondDup);
+        player.stepBackTo (kSecondDup);
         player.modifySound();
         const auto values = player.presetValues();
         const bool overwrite = juce::String (button) == "Save";
