@@ -13,6 +13,7 @@
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "engine/PresetsFile.h"
+#include "tests/helpers/FindButton.h"
 #include "tools/screenshot/ComponentPicture.h"
 
 #include <benchmark/benchmark.h>
@@ -58,16 +59,6 @@ namespace
         presetsFile().replaceWithText (PresetsFile::toText (presets));
     }
 
-    juce::TextButton* findButton (juce::Component& parent, const juce::String& text)
-    {
-        for (auto* child : parent.getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child);
-                button != nullptr && button->getButtonText() == text)
-                return button;
-
-        return nullptr;
-    }
-
     // An instance reading the library, its editor open at Medium with the
     // browser open on USER, a user preset in the middle of the list current.
     struct OpenEditor
@@ -111,7 +102,8 @@ namespace
         for (auto _ : state)
         {
             editor.savePresetButton.onClick();
-            auto* yes = editor.pluginDialog != nullptr ? findButton (*editor.pluginDialog, "Yes") : nullptr;
+            auto* yes =
+                editor.pluginDialog != nullptr ? testing_helpers::findButton (*editor.pluginDialog, "Yes") : nullptr;
 
             if (yes == nullptr)
             {

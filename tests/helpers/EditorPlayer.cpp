@@ -11,16 +11,6 @@ namespace testing_helpers
                                                     ParamIDs::diodeMode, ParamIDs::oversampling, ParamIDs::bypassMode };
     }
 
-    juce::TextButton* findButton (juce::Component& parent, const juce::String& text)
-    {
-        for (auto* child : parent.getChildren())
-            if (auto* button = dynamic_cast<juce::TextButton*> (child);
-                button != nullptr && button->getButtonText() == text)
-                return button;
-
-        return nullptr;
-    }
-
     EditorPlayer::EditorPlayer()
     {
         mouse::move (editor(), { -30, -30 });

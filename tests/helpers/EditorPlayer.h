@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorHarness.h"
+#include "FindButton.h"
 #include "Mouse.h"
 #include "PresetsOnDisk.h"
 
@@ -79,9 +80,6 @@ namespace testing_helpers
 
         EditorHarness harness { EditorHarness::Window::desktop };
     };
-
-    // The button of a text among a component's children; null when there is none.
-    juce::TextButton* findButton (juce::Component& parent, const juce::String& text);
 
     // Tests that open an editor on a presets file of their own: each starts
     // and ends without a presets folder.

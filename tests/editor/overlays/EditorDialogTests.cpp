@@ -73,8 +73,10 @@ TEST_F (EditorDialogs, EachIsShownOverTheWholeWindowOnTopInTheSharedLook)
         EXPECT_EQ (dialog->getBounds(), e.getLocalBounds());
         EXPECT_EQ (&dialog->getLookAndFeel(), &e.presetBarLookAndFeel);
         EXPECT_TRUE (dialog->isVisible());
-        EXPECT_EQ (testing_helpers::findButton (*dialog, "Yes")->getBounds(), c.confirmButton);
-        EXPECT_EQ (&testing_helpers::findButton (*dialog, "Yes")->getLookAndFeel(), &e.presetBarLookAndFeel);
+        const auto* yes = testing_helpers::findButton (*dialog, "Yes");
+        ASSERT_NE (yes, nullptr);
+        EXPECT_EQ (yes->getBounds(), c.confirmButton);
+        EXPECT_EQ (&yes->getLookAndFeel(), &e.presetBarLookAndFeel);
 
         player.settle();
         EXPECT_EQ (placeholder, nullptr) << "and is destroyed once the message has been handled";
@@ -158,7 +160,9 @@ TEST_F (EditorDialogs, AnAnswerThatAsksTheNextQuestionOfItsKindReplacesItsOwnDia
         }
 
         const Watch<juce::Component> first (firstDialog);
-        player.click (*testing_helpers::findButton (*firstDialog, c.answer));
+        auto* answer = testing_helpers::findButton (*firstDialog, c.answer);
+        ASSERT_NE (answer, nullptr);
+        player.click (*answer);
 
         EXPECT_EQ (firstAnswers, 1);
         EXPECT_EQ (nextAnswers, 0);
@@ -176,7 +180,9 @@ TEST_F (EditorDialogs, AnAnswerThatAsksTheNextQuestionOfItsKindReplacesItsOwnDia
         player.settle();
         EXPECT_EQ (first == nullptr, c.first == c.next) << "a replaced dialog is gone after the answer";
 
-        player.click (*testing_helpers::findButton (*next, c.next == Kind::message ? "OK" : "Save"));
+        auto* nextAnswer = testing_helpers::findButton (*next, c.next == Kind::message ? "OK" : "Save");
+        ASSERT_NE (nextAnswer, nullptr);
+        player.click (*nextAnswer);
         player.settle();
         EXPECT_EQ (firstAnswers, 1);
         EXPECT_EQ (nextAnswers, 1);
@@ -209,7 +215,9 @@ TEST_F (EditorDialogs, TheWindowClosedRightAfterAReplacingAnswerLeavesNothingBeh
         }
 
         const Watch<juce::Component> first (firstDialog);
-        player.click (*testing_helpers::findButton (*firstDialog, kind == Kind::message ? "Yes" : "Cancel"));
+        auto* answer = testing_helpers::findButton (*firstDialog, kind == Kind::message ? "Yes" : "Cancel");
+        ASSERT_NE (answer, nullptr);
+        player.click (*answer);
         ASSERT_NE (first, nullptr);
 
         // Closed before the release posted by the answer has run; its look
@@ -242,7 +250,9 @@ TEST_F (EditorDialogs, LookAsBeforeAtMediumSize)
           [] (Tarnhowl2Editor& e)
           {
               e.savePresetButton.onClick();
-              testing_helpers::findButton (*e.pluginDialog, "No")->onClick();
+              auto* no = testing_helpers::findButton (*e.pluginDialog, "No");
+              ASSERT_NE (no, nullptr);
+              no->onClick();
           } },
         { "editor-preset-browser-medium", [] (Tarnhowl2Editor& e) { e.presetLabel.onClick(); } },
     };
