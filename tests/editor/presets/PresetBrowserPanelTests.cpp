@@ -66,9 +66,9 @@ namespace
     // Where the editor would have it: the panel fills a window of the
     // editor's size, over a grey that shows the dimming. Keys that the panel
     // leaves reach this parent, as they would reach the editor.
-    struct EditorStandIn final : public juce::Component
+    struct BrowserWindowStandIn final : public juce::Component
     {
-        explicit EditorStandIn (const WindowSize& size)
+        explicit BrowserWindowStandIn (const WindowSize& size)
         {
             setSize (size.width, size.height);
             panel.setWantsKeyboardFocus (true);
@@ -141,7 +141,7 @@ namespace
         }
 
         WindowSize size;
-        EditorStandIn editor;
+        BrowserWindowStandIn editor;
         testing_helpers::DesktopWindow window;
     };
 
