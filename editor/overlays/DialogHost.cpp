@@ -22,29 +22,26 @@ void DialogHost::showPluginDialog (const juce::String& title, const juce::String
                                    const juce::String& confirmText, const juce::String& cancelText,
                                    std::function<void (bool)> onResult)
 {
-    auto dialog = std::make_unique<PluginDialog> (title, message, confirmText, cancelText);
-
-    if (pluginDialog != nullptr)
-        pluginDialog->onResult = nullptr;
-
-    retire (std::exchange (pluginDialog, std::move (dialog)));
-    pluginDialog->setLookAndFeel (&look);
-    pluginDialog->onResult = std::move (onResult);
-    show (*pluginDialog);
+    replace (pluginDialog, std::make_unique<PluginDialog> (title, message, confirmText, cancelText),
+             std::move (onResult));
 }
 
 void DialogHost::showNamePrompt (const juce::String& title, const juce::String& message,
                                  const juce::String& initialText, std::function<void (const juce::String&)> onResult)
 {
-    auto prompt = std::make_unique<NamePromptDialog> (title, message, initialText);
+    replace (namePromptDialog, std::make_unique<NamePromptDialog> (title, message, initialText), std::move (onResult));
+}
 
-    if (namePromptDialog != nullptr)
-        namePromptDialog->onResult = nullptr;
+template <typename Dialog, typename Answer>
+void DialogHost::replace (std::unique_ptr<Dialog>& slot, std::unique_ptr<Dialog> dialog, Answer onResult)
+{
+    if (slot != nullptr)
+        slot->onResult = nullptr;
 
-    retire (std::exchange (namePromptDialog, std::move (prompt)));
-    namePromptDialog->setLookAndFeel (&look);
-    namePromptDialog->onResult = std::move (onResult);
-    show (*namePromptDialog);
+    retire (std::exchange (slot, std::move (dialog)));
+    slot->setLookAndFeel (&look);
+    slot->onResult = std::move (onResult);
+    show (*slot);
 }
 
 void DialogHost::show (juce::Component& dialog)

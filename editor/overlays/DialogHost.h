@@ -32,6 +32,11 @@ public:
     void releaseRetiredDialogs();
 
 private:
+    // Puts a new dialog in its slot in place of the one there, silenced and
+    // retired, and shows it.
+    template <typename Dialog, typename Answer>
+    void replace (std::unique_ptr<Dialog>& slot, std::unique_ptr<Dialog> dialog, Answer onResult);
+
     void show (juce::Component& dialog);
     void retire (std::unique_ptr<juce::Component> dialog);
 
