@@ -1,28 +1,8 @@
-// Benchmark entry point. JUCE is initialised for the whole run, because the
-// processor (its parameter tree starts a timer) needs it; a private HOME
-// keeps the processors' presets file away from the user's.
+// Benchmark entry point.
 
-#include "tests/helpers/PrivateHome.h"
-
-#include <juce_events/juce_events.h>
-
-#include <benchmark/benchmark.h>
+#include "bench/RunBenchmarks.h"
 
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    const auto home = testing_helpers::usePrivateHome ("tarnhowl-bench");
-
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    home.deleteRecursively();
-    return 0;
+    return bench::runBenchmarks (argc, argv);
 }
